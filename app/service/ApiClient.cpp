@@ -1,0 +1,131 @@
+#include "service/ApiClient.h"
+
+#include "BuildConfig.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroNetworkReply>
+#include <QFile>
+#include <QFileInfo>
+#include <QHttpMultiPart>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QUrl>
+
+#include <memory>
+
+namespace kelvarn {
+namespace {
+
+constexpr int maxRedirects = 5;
+
+QNetworkAccessManager& network() {
+    // Owned by the application object so that it goes away before Qt shuts down.
+    static QPointer<QNetworkAccessManager> manager;
+    if (!manager)
+        manager = new QNetworkAccessManager(QCoreApplication::instance());
+    return *manager;
+}
+
+QNetworkRequest requestFor(const QString& path, const QByteArray& query = {}) {
+    QUrl url(ApiClient::baseAddress() + path);
+    if (!query.isEmpty())
+        url.setQuery(QString::fromLatin1(query), QUrl::StrictMode);
+    QNetworkRequest request(url);
+    const auto headers = userAgentHeader();
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+        request.setRawHeader(it.key().toLatin1(), it.value().toUtf8());
+    // Each request gets a connection of its own, closed once the reply has been read.
+    request.setRawHeader("Connection", "close");
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(maxRedirects);
+    return request;
+}
+
+struct ReplyDeleter {
+    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
+};
+
+QCoro::Task<ApiEnvelope> finish(QNetworkReply* rawReply) {
+    std::unique_ptr<QNetworkReply, ReplyDeleter> reply(rawReply);
+    co_await reply.get();
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid())
+        throw ApiTransportError(reply->errorString().toStdString());
+    co_return parseEnvelope(
+        HttpReply{status.toInt(), reply->rawHeader("Content-Type"), reply->readAll()});
+}
+
+} // namespace
+
+QString ApiClient::baseAddress() {
+    QString base = qEnvironmentVariable("KELVARN_API_BASE");
+    if (base.isEmpty())
+        base = QString::fromUtf8(build::apiBase);
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    return base;
+}
+
+QByteArray ApiClient::formEncode(const ApiParams& params) {
+    QByteArray encoded;
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        if (!encoded.isEmpty())
+            encoded += '&';
+        encoded += it.key().toUtf8().toPercentEncoding("*-._ ").replace(' ', '+');
+        encoded += '=';
+        encoded += it.value().toUtf8().toPercentEncoding("*-._ ").replace(' ', '+');
+    }
+    return encoded;
+}
+
+QCoro::Task<ApiEnvelope> ApiClient::postForm(QString path, ApiParams params) {
+    QNetworkRequest request = requestFor(path);
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
+    co_return co_await finish(network().post(request, formEncode(signParameters(params))));
+}
+
+QCoro::Task<ApiEnvelope> ApiClient::getQuery(QString path, ApiParams params,
+                                             std::chrono::milliseconds timeout) {
+    QNetworkRequest request = requestFor(path, formEncode(signParameters(params)));
+    if (timeout.count() > 0)
+        request.setTransferTimeout(static_cast<int>(timeout.count()));
+    co_return co_await finish(network().get(request));
+}
+
+QCoro::Task<ApiEnvelope> ApiClient::uploadFile(QString path, QString localPath) {
+    auto file = std::make_unique<QFile>(localPath);
+    if (!file->open(QIODevice::ReadOnly))
+        throw ApiTransportError(file->errorString().toStdString());
+
+    auto* multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    const ApiParams fields = signParameters({});
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it) {
+        QHttpPart part;
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       QStringLiteral("form-data; name=\"%1\"").arg(it.key()));
+        part.setBody(it.value().toUtf8());
+        multiPart->append(part);
+    }
+    QHttpPart filePart;
+    filePart.setHeader(QNetworkRequest::ContentTypeHeader,
+                       QByteArrayLiteral("application/octet-stream"));
+    QString fileName = QFileInfo(localPath).fileName();
+    fileName.replace(QLatin1Char('"'), QLatin1Char('_'));
+    filePart.setHeader(
+        QNetworkRequest::ContentDispositionHeader,
+        QStringLiteral("form-data; name=\"uploadImg\"; filename=\"%1\"").arg(fileName));
+    // The part streams the file from disk; the multipart object owns both.
+    filePart.setBodyDevice(file.get());
+    file.release()->setParent(multiPart);
+    multiPart->append(filePart);
+
+    QNetworkReply* reply = network().post(requestFor(path), multiPart);
+    multiPart->setParent(reply);
+    co_return co_await finish(reply);
+}
+
+} // namespace kelvarn
