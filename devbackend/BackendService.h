@@ -1,0 +1,91 @@
+#pragma once
+
+#include "CaptchaBook.h"
+#include "DevBackendOptions.h"
+#include "PromotionShelf.h"
+#include "ReleaseShelf.h"
+#include "RsaKeyPair.h"
+#include "TokenRegistry.h"
+#include "UserStore.h"
+#include "WordShelf.h"
+#include "service/RequestSigner.h"
+
+#include <QHash>
+#include <QString>
+
+#include <mutex>
+#include <optional>
+
+namespace httplib {
+class Server;
+struct Request;
+struct Response;
+} // namespace httplib
+
+namespace kelvarn::devbackend {
+
+// One request as a handler sees it: its parameters (signature already checked) and the session
+// its token names, when that is live.
+struct Call {
+    const httplib::Request& request;
+    httplib::Response& response;
+    ApiParams params;
+    std::optional<Session> session;
+};
+
+// Everything the stand-in knows and how it answers each endpoint. Requests arrive on the
+// server's worker threads; one lock serialises them, which is plenty for a local stand-in.
+class BackendService {
+public:
+    explicit BackendService(DevBackendOptions options);
+
+    void registerRoutes(httplib::Server& server);
+    void setBaseUrl(const QString& baseUrl) { baseUrl_ = baseUrl; }
+    const QString& baseUrl() const { return baseUrl_; }
+    qint64 addUser(const QString& account, const QString& password, const QString& mobile);
+    void print(const QString& line) const;
+
+private:
+    using Handler = void (BackendService::*)(Call&);
+    void route(httplib::Server& server, const char* method, const char* path, Handler handler);
+    // Answers "login expired" and returns false unless the call carries a verified session.
+    bool requireSession(Call& call) const;
+
+    // Account endpoints.
+    void login(Call& call);
+    void loginCaptcha(Call& call);
+    void feedbackCaptcha(Call& call);
+    void sendSmsCode(Call& call);
+    void extendAuth(Call& call);
+    void logout(Call& call);
+    void checkWechatBinding(Call& call);
+    // Content endpoints.
+    void lastVersion(Call& call);
+    void publicKey(Call& call);
+    void searchEndNotice(Call& call);
+    void deletionTimes(Call& call);
+    void usageEvent(Call& call);
+    void sensitiveWords(Call& call);
+    void promotions(Call& call);
+    void addSuggestion(Call& call);
+    void uploadSuggestionImage(Call& call);
+
+    // Plain pages and files outside the signed API.
+    void registerPages(httplib::Server& server);
+
+    DevBackendOptions options_;
+    QString baseUrl_;
+    mutable std::mutex mutex_;
+    UserStore users_;
+    TokenRegistry tokens_;
+    RsaKeyPair keys_;
+    CaptchaBook captchas_;
+    ReleaseShelf release_;
+    PromotionShelf promotions_;
+    WordShelf words_;
+    QHash<QString, int> failedLogins_;
+    QHash<qint64, QString> smsCodes_;
+    QHash<QString, qint64> bindingTickets_;
+};
+
+} // namespace kelvarn::devbackend

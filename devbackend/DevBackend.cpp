@@ -1,0 +1,61 @@
+#include "DevBackend.h"
+
+#include "BackendService.h"
+
+#include <QDir>
+#include <httplib.h>
+
+#include <stdexcept>
+
+namespace kelvarn::devbackend {
+namespace {
+
+constexpr const char* host = "127.0.0.1";
+constexpr std::size_t maxRequestBytes = 8 * 1024 * 1024;
+
+} // namespace
+
+DevBackend::DevBackend(DevBackendOptions options)
+    : requestedPort_(options.port) {
+    if (options.stateDir.isEmpty() || !QDir().mkpath(options.stateDir))
+        throw std::runtime_error("cannot use state folder " + options.stateDir.toStdString());
+    service_ = std::make_unique<BackendService>(std::move(options));
+}
+
+DevBackend::~DevBackend() {
+    stop();
+}
+
+int DevBackend::start() {
+    server_ = std::make_unique<httplib::Server>();
+    server_->set_payload_max_length(maxRequestBytes);
+    service_->registerRoutes(*server_);
+    port_ = requestedPort_ == 0
+                ? server_->bind_to_any_port(host)
+                : (server_->bind_to_port(host, requestedPort_) ? requestedPort_ : -1);
+    if (port_ <= 0)
+        throw std::runtime_error("cannot listen on " + std::string(host) + ":" +
+                                 std::to_string(requestedPort_));
+    service_->setBaseUrl(baseUrl());
+    thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
+    return port_;
+}
+
+void DevBackend::stop() {
+    if (!server_)
+        return;
+    server_->stop();
+    if (thread_.joinable())
+        thread_.join();
+    server_.reset();
+}
+
+QString DevBackend::baseUrl() const {
+    return QStringLiteral("http://127.0.0.1:") + QString::number(port_);
+}
+
+qint64 DevBackend::addUser(const QString& account, const QString& password, const QString& mobile) {
+    return service_->addUser(account, password, mobile);
+}
+
+} // namespace kelvarn::devbackend

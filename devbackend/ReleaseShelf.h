@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QString>
+
+#include <optional>
+
+namespace kelvarn::devbackend {
+
+// The release the version service offers, from release.json of the state folder, with its
+// downloadable archive under release/ (a small sample archive is made when it is missing).
+class ReleaseShelf {
+public:
+    explicit ReleaseShelf(const QString& stateDir);
+
+    // VerCode, VerMinCode, VerName, VerUrl, VerDesc; a VerUrl left empty in the file points at
+    // this server's download of the archive.
+    QJsonObject versionInfo(const QString& baseUrl) const;
+    int minimumVersionCode() const;
+    // The archive file for a requested download name, when it is one of ours.
+    std::optional<QString> archiveFor(const QString& fileName) const;
+
+private:
+    QString releaseDir_;
+    QJsonObject release_;
+};
+
+} // namespace kelvarn::devbackend
