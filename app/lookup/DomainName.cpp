@@ -1,0 +1,174 @@
+#include "lookup/DomainName.h"
+
+#include "lookup/DomainFormatError.h"
+#include "lookup/LookupTables.h"
+
+#include <QVarLengthArray>
+
+#include <punycode.h>
+
+#include <vector>
+
+namespace kelvarn {
+
+namespace {
+
+constexpr qsizetype MaxDomainLength = 253;
+constexpr qsizetype MaxLabelLength = 63;
+
+bool isLabelSeparator(QChar c) {
+    return c == u'.' || c == u'\u3002' || c == u'\uFF0E' || c == u'\uFF61';
+}
+
+bool isAscii(QStringView text) {
+    for (const QChar c : text) {
+        if (c.unicode() > 127)
+            return false;
+    }
+    return true;
+}
+
+bool isLdhCharacter(QChar c) {
+    return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'-';
+}
+
+QString punycodeLabel(const QString& lowerLabel) {
+    const QList<uint> codePoints = lowerLabel.toUcs4();
+    std::vector<char> output(static_cast<size_t>(codePoints.size()) * 8 + 64);
+    size_t outputLength = output.size();
+    const int status = punycode_encode(static_cast<size_t>(codePoints.size()), codePoints.data(),
+                                       nullptr, &outputLength, output.data());
+    if (status != PUNYCODE_SUCCESS)
+        throw DomainFormatError(
+            QString::fromUtf8(punycode_strerror(static_cast<Punycode_status>(status))));
+    return QStringLiteral("xn--") +
+           QString::fromLatin1(output.data(), static_cast<qsizetype>(outputLength));
+}
+
+// The first rule a non-empty ASCII label breaks, as the error message; empty when it is valid.
+QString labelProblem(QStringView label) {
+    if (label.size() > MaxLabelLength)
+        return QStringLiteral("Label too long: %1 characters (max 63)").arg(label.size());
+    if (label.startsWith(u'-') || label.endsWith(u'-'))
+        return QStringLiteral("Label cannot start or end with a hyphen: %1").arg(label);
+    if (label.size() >= 4 && label[2] == u'-' && label[3] == u'-' && !label.startsWith(u"xn--"))
+        return QStringLiteral("Label cannot have hyphens in 3rd and 4th positions: %1").arg(label);
+    for (const QChar c : label) {
+        if (!isLdhCharacter(c))
+            return QStringLiteral("Label contains invalid characters: %1").arg(label);
+    }
+    return {};
+}
+
+// Letters, digits and inner hyphens only: what a registrable name part may be.
+bool isPlainLabel(QStringView label) {
+    if (label.isEmpty() || label.front() == u'-' || label.back() == u'-')
+        return false;
+    for (const QChar c : label) {
+        if (!isLdhCharacter(c))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString normalizeDomainInput(QStringView input) {
+    QString text = input.trimmed().toString().toLower();
+    if (text.startsWith(u"http://"))
+        text.remove(0, 7);
+    else if (text.startsWith(u"https://"))
+        text.remove(0, 8);
+    const qsizetype slash = text.indexOf(u'/');
+    if (slash >= 0)
+        text.truncate(slash);
+    return text;
+}
+
+QString suffixOf(QStringView domain) {
+    return suffixOf(domain, LookupTables::current()->knownSuffixes);
+}
+
+QString suffixOf(QStringView domain, const QSet<QString>& knownSuffixes) {
+    const QString lower = domain.toString().toLower();
+    QVarLengthArray<QStringView, 8> labels;
+    for (const QStringView piece : QStringView(lower).split(u'.', Qt::SkipEmptyParts))
+        labels.append(piece);
+    QString candidate;
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        candidate.clear();
+        for (qsizetype j = i; j < labels.size(); ++j) {
+            if (j > i)
+                candidate += u'.';
+            candidate += labels[j];
+        }
+        if (knownSuffixes.contains(candidate))
+            return candidate;
+    }
+    return labels.isEmpty() ? QString() : labels.back().toString();
+}
+
+QString toAsciiDomain(QStringView domain) {
+    QStringList labels;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= domain.size(); ++i) {
+        if (i == domain.size() || isLabelSeparator(domain[i])) {
+            const QString label = domain.mid(start, i - start).toString().toLower();
+            labels.append(isAscii(label) ? label : punycodeLabel(label));
+            start = i + 1;
+        }
+    }
+    QString ascii = labels.join(u'.');
+    if (ascii.size() > MaxDomainLength)
+        throw DomainFormatError(
+            QStringLiteral("Domain too long: %1 characters (max 253)").arg(ascii.size()));
+    for (qsizetype i = 0; i < labels.size(); ++i) {
+        if (labels[i].isEmpty()) {
+            if (i + 1 < labels.size())
+                throw DomainFormatError(QStringLiteral("Domain name cannot contain empty labels."));
+            continue;
+        }
+        const QString problem = labelProblem(labels[i]);
+        if (!problem.isEmpty())
+            throw DomainFormatError(problem);
+    }
+    return ascii;
+}
+
+QString toAsciiDomainOrSelf(const QString& domain) {
+    try {
+        return toAsciiDomain(domain);
+    } catch (const std::exception&) {
+        return domain;
+    }
+}
+
+bool isAcceptedDomain(QStringView domain) {
+    return isAcceptedDomain(domain, LookupTables::current()->knownSuffixes);
+}
+
+bool isAcceptedDomain(QStringView domain, const QSet<QString>& knownSuffixes) {
+    if (domain.isEmpty() || domain.startsWith(u'.') || domain.endsWith(u'.'))
+        return false;
+    const qsizetype dot = domain.indexOf(u'.');
+    if (dot <= 0)
+        return false;
+    const QStringView name = domain.left(dot);
+    if (isAscii(name)) {
+        // Same verdict as the general path below, without raising for every rejected name of a
+        // generated batch.
+        const QString lower = name.toString().toLower();
+        if (!labelProblem(lower).isEmpty())
+            return false;
+    } else {
+        try {
+            if (!isPlainLabel(toAsciiDomain(name)))
+                return false;
+        } catch (const std::exception&) {
+            return false;
+        }
+    }
+    return knownSuffixes.contains(domain.mid(dot + 1).toString());
+}
+
+} // namespace kelvarn

@@ -1,0 +1,95 @@
+#include "lookup/LookupTables.h"
+
+#include <QFile>
+#include <QMutex>
+
+namespace kelvarn {
+
+namespace {
+
+// Rows of a bundled TSV table: the first column and the last one, comment lines skipped.
+QList<SuffixServer> readTable(const QString& resource) {
+    QFile file(resource);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("Built-in table %s is missing", qPrintable(resource));
+    QList<SuffixServer> rows;
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.trimmed().isEmpty() || line.startsWith('#'))
+            continue;
+        const QList<QByteArray> columns = line.trimmed().split('\t');
+        rows.append({QString::fromUtf8(columns.first()), QString::fromUtf8(columns.last())});
+    }
+    return rows;
+}
+
+QString tableKey(const QString& suffix) {
+    QString key = suffix.trimmed().toLower();
+    if (key.startsWith(u'.'))
+        key.remove(0, 1);
+    return key;
+}
+
+QMutex& tablesMutex() {
+    static QMutex mutex;
+    return mutex;
+}
+
+std::shared_ptr<const LookupTables>& installedTables() {
+    static std::shared_ptr<const LookupTables> tables =
+        std::make_shared<const LookupTables>(LookupTables::builtIn());
+    return tables;
+}
+
+} // namespace
+
+const QList<SuffixServer>& builtInWhoisServers() {
+    static const QList<SuffixServer> rows = readTable(QStringLiteral(":/lookup/whois-servers.tsv"));
+    return rows;
+}
+
+const QList<SuffixServer>& builtInRdapBases() {
+    static const QList<SuffixServer> rows = readTable(QStringLiteral(":/lookup/rdap-bases.tsv"));
+    return rows;
+}
+
+const LookupTables& LookupTables::builtIn() {
+    static const LookupTables tables = [] {
+        LookupTables built;
+        for (const SuffixServer& row : builtInWhoisServers()) {
+            built.whoisServers.insert(row.suffix, row.server);
+            built.knownSuffixes.insert(row.suffix);
+        }
+        for (const SuffixServer& row : builtInRdapBases())
+            built.rdapBases.insert(row.suffix, row.server);
+        return built;
+    }();
+    return tables;
+}
+
+std::shared_ptr<const LookupTables> LookupTables::current() {
+    QMutexLocker lock(&tablesMutex());
+    return installedTables();
+}
+
+void LookupTables::install(LookupTables tables) {
+    auto replacement = std::make_shared<const LookupTables>(std::move(tables));
+    QMutexLocker lock(&tablesMutex());
+    installedTables() = std::move(replacement);
+}
+
+void installSuffixTables(const QList<SuffixSetting>& settings) {
+    LookupTables tables;
+    for (const SuffixSetting& setting : settings) {
+        const QString key = tableKey(setting.suffix);
+        const QString whoisServer = setting.whoisServer.trimmed();
+        const QString rdapUrl = setting.rdapUrl.trimmed();
+        if (!whoisServer.isEmpty())
+            tables.whoisServers.insert(key, whoisServer);
+        if (!rdapUrl.isEmpty())
+            tables.rdapBases.insert(key, rdapUrl);
+        tables.knownSuffixes.insert(key);
+    }
+    LookupTables::install(std::move(tables));
+}
+
+} // namespace kelvarn

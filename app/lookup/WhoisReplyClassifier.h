@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+namespace kelvarn {
+
+// The RegStatus code a WHOIS reply means for a domain under suffix: a registration date wins,
+// then fixed phrases of the registries (not found, reserved, under audit, rate limits);
+// anything else counts as a failed lookup.
+int classifyWhoisReply(const QString& reply, const QString& suffix);
+
+} // namespace kelvarn

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "lookup/LookupResult.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace kelvarn {
+
+// The text of a WHOIS reply as received: UTF-8, malformed sequences read as U+FFFD, nothing
+// trimmed.
+QString decodeWhoisReply(const QByteArray& bytes);
+
+// What a WHOIS reply says about a domain under suffix: its status, the fields when registered,
+// the shortened raw text and whether the lookup reached a usable answer. No I/O.
+LookupResult readWhoisReply(const QString& reply, const QString& suffix);
+
+} // namespace kelvarn
