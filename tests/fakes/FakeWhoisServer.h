@@ -1,0 +1,49 @@
+#pragma once
+
+#include "fakes/WhoisScript.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QObject>
+#include <QStringList>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+namespace kelvarn::fakes {
+
+// A WHOIS server on 127.0.0.1 that answers each query line by a script: the one set for the
+// exact domain, else the one for its longest configured suffix, else the default script.
+// Scripts are set before queries arrive; the record of queries may be read from any thread.
+class FakeWhoisServer : public QObject {
+    Q_OBJECT
+public:
+    explicit FakeWhoisServer(QObject* parent = nullptr);
+
+    bool listen(quint16 port = 0);
+    quint16 port() const { return m_server.serverPort(); }
+    // The server text a suffix setting or --whois option uses: "127.0.0.1:port".
+    QString address() const;
+
+    void setDefaultScript(WhoisScript script) { m_defaultScript = std::move(script); }
+    void setScriptForDomain(const QByteArray& domain, WhoisScript script);
+    void setScriptForSuffix(const QByteArray& suffix, WhoisScript script);
+
+    // Every query received, as sent (with its line end).
+    QList<QByteArray> receivedQueries() const;
+
+private:
+    void acceptConnections();
+    void readQuery(QTcpSocket* socket);
+    void answer(QTcpSocket* socket, const WhoisScript& script);
+    const WhoisScript& scriptFor(QByteArray domain) const;
+
+    QTcpServer m_server;
+    WhoisScript m_defaultScript;
+    QHash<QByteArray, WhoisScript> m_domainScripts;
+    QHash<QByteArray, WhoisScript> m_suffixScripts;
+    mutable QMutex m_queriesMutex;
+    QList<QByteArray> m_queries;
+};
+
+} // namespace kelvarn::fakes

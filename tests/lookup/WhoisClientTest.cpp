@@ -1,0 +1,93 @@
+#include "lookup/WhoisClient.h"
+#include "fakes/FakeWhoisServer.h"
+#include "lookup/WhoisExchange.h"
+#include "lookup/WhoisServerAddress.h"
+
+#include <QCoro/QCoroTask>
+#include <QTcpServer>
+#include <gtest/gtest.h>
+
+using namespace kelvarn;
+using kelvarn::fakes::FakeWhoisServer;
+using kelvarn::fakes::WhoisScript;
+
+namespace {
+
+// A loopback port with nobody listening.
+quint16 closedPort() {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    return server.serverPort();
+}
+
+struct WhoisClientTest : testing::Test {
+    FakeWhoisServer server;
+    void SetUp() override { ASSERT_TRUE(server.listen()); }
+    WhoisReply ask(const QString& domain) {
+        return QCoro::waitFor(whoisQuery(server.address(), domain));
+    }
+};
+
+} // namespace
+
+TEST(WhoisServerAddress, ReadsHostAndPort) {
+    const std::tuple<const char*, const char*, quint16> cases[] = {
+        {"whois.verisign-grs.com", "whois.verisign-grs.com", 43},
+        {" 127.0.0.1:4343 ", "127.0.0.1", 4343},
+        {"relay.example:80", "relay.example", 80},
+        {"[::1]:4343", "::1", 4343},
+        {"[::1]", "::1", 43},
+        {"2001:db8::1", "2001:db8::1", 43},
+        {"relay.example:http", "relay.example:http", 43},
+        {"relay.example:70000", "relay.example:70000", 43},
+    };
+    for (const auto& [text, host, port] : cases) {
+        const WhoisServerAddress address = WhoisServerAddress::parse(QString::fromUtf8(text));
+        EXPECT_EQ(address.host, QString::fromUtf8(host)) << text;
+        EXPECT_EQ(address.port, port) << text;
+    }
+}
+
+TEST_F(WhoisClientTest, SendsTheAsciiNameAndReturnsTheReply) {
+    server.setDefaultScript({WhoisScript::Behaviour::Reply, "No match for domain\r\n", 0});
+    const WhoisReply reply = ask(QStringLiteral("例子.中国"));
+    EXPECT_TRUE(reply.ok());
+    EXPECT_EQ(reply.text, QStringLiteral("No match for domain\r\n"));
+    EXPECT_EQ(server.receivedQueries(), QList<QByteArray>{"xn--fsqu00a.xn--fiqs8s\r\n"});
+}
+
+TEST_F(WhoisClientTest, EmptyRepliesAndRefusedConnectionsFail) {
+    server.setDefaultScript({WhoisScript::Behaviour::AcceptAndClose, {}, 0});
+    EXPECT_EQ(ask(QStringLiteral("a.com")).error, QStringLiteral("content empty"));
+
+    const WhoisReply refused = QCoro::waitFor(
+        whoisQuery(QStringLiteral("127.0.0.1:%1").arg(closedPort()), QStringLiteral("a.com")));
+    EXPECT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error, QStringLiteral("Connection refused"));
+}
+
+TEST_F(WhoisClientTest, PartialReplyThenSilenceYieldsThePartAfterTheTimeOut) {
+    server.setDefaultScript(
+        {WhoisScript::Behaviour::ReplyThenSilence, "Domain Name: A.COM\r\n", 0});
+    const WhoisReply reply = ask(QStringLiteral("a.com"));
+    EXPECT_TRUE(reply.ok());
+    EXPECT_EQ(reply.text, QStringLiteral("Domain Name: A.COM\r\n"));
+}
+
+TEST_F(WhoisClientTest, EndlessStreamIsCutAtTheSizeLimit) {
+    server.setDefaultScript({WhoisScript::Behaviour::EndlessStream, QByteArray(1000, 'y'), 0});
+    const WhoisReply reply = ask(QStringLiteral("a.com"));
+    EXPECT_TRUE(reply.ok());
+    EXPECT_EQ(reply.text.size(), WhoisExchange::MaxReplyBytes);
+}
+
+TEST_F(WhoisClientTest, AnswersFollowTheScriptOfTheDomainOrSuffix) {
+    server.setDefaultScript({WhoisScript::Behaviour::Reply, "default\r\n", 0});
+    server.setScriptForSuffix("com.cn", {WhoisScript::Behaviour::Reply, "com.cn\r\n", 0});
+    server.setScriptForSuffix("cn", {WhoisScript::Behaviour::Reply, "cn\r\n", 0});
+    server.setScriptForDomain("b.cn", {WhoisScript::Behaviour::Reply, "b.cn\r\n", 0});
+    EXPECT_EQ(ask(QStringLiteral("a.com.cn")).text, QStringLiteral("com.cn\r\n"));
+    EXPECT_EQ(ask(QStringLiteral("a.cn")).text, QStringLiteral("cn\r\n"));
+    EXPECT_EQ(ask(QStringLiteral("b.cn")).text, QStringLiteral("b.cn\r\n"));
+    EXPECT_EQ(ask(QStringLiteral("a.net")).text, QStringLiteral("default\r\n"));
+}
