@@ -12,7 +12,9 @@ QString& overrideDir() {
 }
 } // namespace
 
-void setAppDataDirOverride(const QString& dir) { overrideDir() = dir; }
+void setAppDataDirOverride(const QString& dir) {
+    overrideDir() = dir;
+}
 
 QString appDataDir() {
     QString dir = overrideDir();

@@ -9,9 +9,12 @@
 #include <QString>
 #include <QVariant>
 
-#include <functional>
+#include <QHash>
+#include <QObject>
+
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -49,7 +52,7 @@ public:
 
     // Advances to the next row; false when the statement is done.
     bool step();
-    // Runs a statement that returns no rows to its end.
+    // Runs a statement that returns no rows to its end, then makes it ready to run again.
     void exec();
     // Ready for new binds and another run; keeps the compiled form.
     void reset();
@@ -75,6 +78,9 @@ public:
     SqlConnection& operator=(const SqlConnection&) = delete;
 
     SqlStatement prepare(const QString& sql) { return SqlStatement(*this, sql); }
+    // A prepared statement kept for the life of the connection, reset and with its binds cleared;
+    // for statements that run again and again, so they compile once.
+    SqlStatement& cached(const QString& sql);
     // Runs one or more statements that take no parameters.
     void exec(const QString& sql);
     int userVersion();
@@ -86,6 +92,7 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+    QHash<QString, std::shared_ptr<SqlStatement>> cache_;
 };
 
 // Begins on construction; rolls back in the destructor unless committed. Never throws there.
@@ -99,12 +106,15 @@ public:
 
 private:
     SqlConnection& connection_;
+    bool nested_; // inside an open transaction it works as a savepoint
     bool done_ = false;
 };
 
 class DatabaseWorker;
+template <typename Job> class DatabaseJob;
 
-class Database {
+// Opened on the UI thread; every job's result comes back to the thread that opened it.
+class Database : public std::enable_shared_from_this<Database> {
 public:
     // Opens (creating when absent) the file at path on a new worker thread.
     static QCoro::Task<std::shared_ptr<Database>> open(const QString& path);
@@ -115,19 +125,21 @@ public:
     const QString& path() const { return path_; }
 
     // Runs job(connection) on the worker thread after every job submitted before it.
-    template <typename Job> auto run(Job job) -> QCoro::Task<std::invoke_result_t<Job&, SqlConnection&>>;
+    template <typename Job>
+    auto run(Job job) -> QCoro::Task<std::invoke_result_t<Job&, SqlConnection&>>;
     // The same inside one transaction, committed when the job returns normally.
     template <typename Job>
     auto transaction(Job job) -> QCoro::Task<std::invoke_result_t<Job&, SqlConnection&>>;
 
-    // Finishes the queued jobs, then closes the file and stops the worker.
+    // Finishes the queued jobs, then closes the file; later jobs fail with DatabaseError.
     QCoro::Task<void> close();
 
 private:
     explicit Database(QString path);
-    QCoro::Task<void> submit(std::function<void(SqlConnection&)> job);
+    template <typename Job> friend class DatabaseJob;
 
     QString path_;
+    QObject resumeContext_; // lives on the opening thread; must outlive the worker
     std::unique_ptr<DatabaseWorker> worker_;
 };
 

@@ -1,0 +1,81 @@
+#include "storage/Database.h"
+
+#include <sqlite3.h>
+
+namespace kelvarn {
+
+DatabaseError::DatabaseError(int code, const QString& message)
+    : std::runtime_error(message.toStdString())
+    , code_(code) {}
+
+void raiseDatabaseClosed() {
+    throw DatabaseError(SQLITE_MISUSE, QStringLiteral("database is closed"));
+}
+
+SqlConnection::SqlConnection(const QString& path) {
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    const int code = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
+    if (code != SQLITE_OK) {
+        const QString message = db_ ? QString::fromUtf8(sqlite3_errmsg(db_)) : QString();
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        throw DatabaseError(code, QStringLiteral("cannot open %1: %2").arg(path, message));
+    }
+    sqlite3_extended_result_codes(db_, 1);
+    // Another process may hold the file for a moment (two instances share the registry).
+    sqlite3_busy_timeout(db_, 5000);
+    // Write-ahead log with NORMAL sync: a commit is in the log before it returns, so a killed
+    // process loses nothing committed and never leaves a torn file; only a power cut may drop
+    // the last commits, still without corruption.
+    exec(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
+                        "PRAGMA foreign_keys=ON; PRAGMA temp_store=MEMORY; "
+                        "PRAGMA cache_size=-16000;"));
+}
+
+SqlConnection::~SqlConnection() {
+    cache_.clear(); // statements go before the connection they belong to
+    sqlite3_close_v2(db_);
+}
+
+SqlStatement& SqlConnection::cached(const QString& sql) {
+    auto& slot = cache_[sql];
+    if (!slot)
+        slot = std::make_shared<SqlStatement>(*this, sql);
+    else
+        slot->reset();
+    return *slot;
+}
+
+void SqlConnection::exec(const QString& sql) {
+    char* error = nullptr;
+    const int code = sqlite3_exec(db_, sql.toUtf8().constData(), nullptr, nullptr, &error);
+    if (code != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : sqlite3_errstr(code));
+        sqlite3_free(error);
+        throw DatabaseError(code, message);
+    }
+}
+
+int SqlConnection::userVersion() {
+    SqlStatement statement(*this, QStringLiteral("PRAGMA user_version"));
+    statement.step();
+    return static_cast<int>(statement.integer(0));
+}
+
+void SqlConnection::setUserVersion(int version) {
+    exec(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+qint64 SqlConnection::lastInsertRowId() const {
+    return sqlite3_last_insert_rowid(db_);
+}
+
+int SqlConnection::changes() const {
+    return sqlite3_changes(db_);
+}
+
+void SqlConnection::raise(int code) const {
+    throw DatabaseError(code, QString::fromUtf8(sqlite3_errmsg(db_)));
+}
+
+} // namespace kelvarn

@@ -1,0 +1,152 @@
+#include "storage/Database.h"
+#include "AwaitTask.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace kelvarn;
+
+namespace {
+
+struct DatabaseTest : testing::Test {
+    QTemporaryDir dir;
+    std::shared_ptr<Database> db;
+
+    void SetUp() override {
+        ASSERT_TRUE(dir.isValid());
+        db = awaitTask(Database::open(dir.filePath(QStringLiteral("sub/test.db"))));
+        awaitTask(db->run([](SqlConnection& c) {
+            c.exec(QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT)"));
+        }));
+    }
+    void TearDown() override {
+        if (db)
+            awaitTask(db->close());
+    }
+
+    qint64 countRows() {
+        return awaitTask(db->run([](SqlConnection& c) {
+            auto statement = c.prepare(QStringLiteral("SELECT count(*) FROM t"));
+            statement.step();
+            return statement.integer(0);
+        }));
+    }
+};
+
+TEST_F(DatabaseTest, JobsCompleteInSubmissionOrderAndResumeOnTheOpeningThread) {
+    std::vector<int> ranOnWorker;
+    std::vector<QCoro::Task<int>> pending;
+    for (int i = 0; i < 200; ++i)
+        pending.push_back(db->run([i, &ranOnWorker](SqlConnection&) {
+            ranOnWorker.push_back(i);
+            return i;
+        }));
+    std::vector<int> results;
+    bool allOnMainThread = true;
+    QCoro::waitFor([&]() -> QCoro::Task<void> {
+        for (auto& task : pending) {
+            results.push_back(co_await task);
+            allOnMainThread = allOnMainThread && QThread::currentThread() == qApp->thread();
+        }
+    }());
+    std::vector<int> expected(200);
+    for (int i = 0; i < 200; ++i)
+        expected[static_cast<size_t>(i)] = i;
+    EXPECT_EQ(ranOnWorker, expected);
+    EXPECT_EQ(results, expected);
+    EXPECT_TRUE(allOnMainThread);
+}
+
+TEST_F(DatabaseTest, StatementErrorsSurfaceAtTheAwaitAndLeaveTheDatabaseUsable) {
+    try {
+        awaitTask(
+            db->run([](SqlConnection& c) { c.exec(QStringLiteral("SELECT * FROM missing")); }));
+        FAIL() << "expected a DatabaseError";
+    } catch (const DatabaseError& error) {
+        EXPECT_NE(error.code(), 0);
+        EXPECT_TRUE(error.message().contains(QStringLiteral("missing")));
+    }
+    EXPECT_THROW(awaitTask(db->run([](SqlConnection& c) {
+                     c.prepare(QStringLiteral("INSERT INTO t(id) VALUES (1)")).exec();
+                     c.prepare(QStringLiteral("INSERT INTO t(id) VALUES (1)")).exec();
+                 })),
+                 DatabaseError);
+    EXPECT_EQ(countRows(), 1);
+}
+
+TEST_F(DatabaseTest, TransactionRollsBackWhenTheJobThrowsAndCommitsOtherwise) {
+    EXPECT_THROW(awaitTask(db->transaction([](SqlConnection& c) {
+                     c.prepare(QStringLiteral("INSERT INTO t(name) VALUES ('lost')")).exec();
+                     throw std::runtime_error("stop");
+                 })),
+                 std::runtime_error);
+    EXPECT_EQ(countRows(), 0);
+
+    awaitTask(db->transaction([](SqlConnection& c) {
+        auto& insert = c.cached(QStringLiteral("INSERT INTO t(name) VALUES (?)"));
+        for (int i = 0; i < 3; ++i) {
+            c.cached(QStringLiteral("INSERT INTO t(name) VALUES (?)"))
+                .bind(1, QString::number(i))
+                .exec();
+        }
+        insert.bind(1, QStringLiteral("x")).exec();
+    }));
+    EXPECT_EQ(countRows(), 4);
+}
+
+TEST_F(DatabaseTest, NestedTransactionRollsBackOnlyItsOwnPart) {
+    awaitTask(db->transaction([](SqlConnection& c) {
+        c.prepare(QStringLiteral("INSERT INTO t(name) VALUES ('outer')")).exec();
+        try {
+            SqlTransaction inner(c);
+            c.prepare(QStringLiteral("INSERT INTO t(name) VALUES ('inner')")).exec();
+            throw std::runtime_error("inner fails");
+        } catch (const std::runtime_error&) {
+        }
+    }));
+    EXPECT_EQ(countRows(), 1);
+}
+
+TEST_F(DatabaseTest, ValuesRoundTripAndMoveOnlyResultsComeBack) {
+    auto row = awaitTask(db->run([](SqlConnection& c) {
+        c.prepare(QStringLiteral("CREATE TABLE v(a, b, c, d)")).exec();
+        c.prepare(QStringLiteral("INSERT INTO v VALUES (?, ?, ?, ?)"))
+            .bind(1, QStringLiteral("名字"))
+            .bind(2, qint64{1} << 40)
+            .bind(3, 2.5)
+            .bindNull(4)
+            .exec();
+        auto select = c.prepare(QStringLiteral("SELECT a, b, c, d FROM v"));
+        select.step();
+        auto values = std::make_unique<QVariantList>();
+        for (int i = 0; i < select.columnCount(); ++i)
+            values->push_back(select.value(i));
+        return values;
+    }));
+    ASSERT_EQ(row->size(), 4);
+    EXPECT_EQ(row->at(0).toString(), QStringLiteral("名字"));
+    EXPECT_EQ(row->at(1).toLongLong(), qint64{1} << 40);
+    EXPECT_DOUBLE_EQ(row->at(2).toDouble(), 2.5);
+    EXPECT_TRUE(row->at(3).isNull());
+}
+
+TEST_F(DatabaseTest, UserVersionPersistsAcrossOpensAndClosedDatabaseRefusesJobs) {
+    awaitTask(db->run([](SqlConnection& c) { c.setUserVersion(22); }));
+    awaitTask(db->close());
+    EXPECT_THROW(awaitTask(db->run([](SqlConnection&) { return 1; })), DatabaseError);
+
+    db = awaitTask(Database::open(dir.filePath(QStringLiteral("sub/test.db"))));
+    EXPECT_EQ(awaitTask(db->run([](SqlConnection& c) { return c.userVersion(); })), 22);
+}
+
+TEST(DatabaseOpen, UnopenablePathThrows) {
+    QTemporaryDir dir;
+    EXPECT_THROW(awaitTask(Database::open(dir.path())), DatabaseError); // a folder, not a file
+}
+
+} // namespace
