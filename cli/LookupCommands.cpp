@@ -1,0 +1,184 @@
+// Lookup commands of kelvarn-cli: to-ascii, parse-whois and lookup. Their output formats are
+// read by scripts and checks; keep them stable.
+#include "CliCommand.h"
+
+#include "lookup/DomainFormatError.h"
+#include "lookup/DomainName.h"
+#include "lookup/LookupDomain.h"
+#include "lookup/LookupTables.h"
+#include "lookup/WhoisReplyReader.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <optional>
+#include <vector>
+
+using namespace kelvarn;
+
+namespace {
+
+QString jsonLine(const QJsonObject& object) {
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+// A suffix as the tables key it: lower case, no leading dot.
+QString suffixKey(const QString& text) {
+    QString key = text.trimmed().toLower();
+    if (key.startsWith(u'.'))
+        key.remove(0, 1);
+    return key;
+}
+
+QCoro::Task<int> toAscii(QStringList names) {
+    if (names.isEmpty()) {
+        cli::printErr(QStringLiteral("usage: kelvarn-cli to-ascii NAME..."));
+        co_return 2;
+    }
+    for (const QString& name : names) {
+        try {
+            cli::printOut(toAsciiDomain(name));
+        } catch (const DomainFormatError& error) {
+            cli::printOut(QStringLiteral("error: ") + error.message());
+        }
+    }
+    co_return 0;
+}
+
+QCoro::Task<int> parseWhois(QStringList args) {
+    QString suffix;
+    QString path;
+    bool valid = true;
+    for (qsizetype i = 0; i < args.size() && valid; ++i) {
+        if (args.at(i) == u"--suffix" && i + 1 < args.size())
+            suffix = suffixKey(args.at(++i));
+        else if (path.isEmpty() && !args.at(i).startsWith(u"--"))
+            path = args.at(i);
+        else
+            valid = false;
+    }
+    if (!valid || suffix.isEmpty()) {
+        cli::printErr(QStringLiteral("usage: kelvarn-cli parse-whois --suffix S [FILE]"));
+        co_return 2;
+    }
+    QFile file;
+    const bool opened = path.isEmpty() ? file.open(stdin, QIODevice::ReadOnly)
+                                       : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+    if (!opened) {
+        cli::printErr(QStringLiteral("cannot read ") + path + QStringLiteral(": ") +
+                      file.errorString());
+        co_return 1;
+    }
+    const QString reply = decodeWhoisReply(file.readAll());
+    cli::printOut(jsonLine(readWhoisReply(reply, suffix).toJson()));
+    co_return 0;
+}
+
+struct LookupOptions {
+    LookupTables tables = LookupTables::builtIn();
+    int concurrency = 10;
+    QStringList names;
+};
+
+// Reads the lookup options; none when they are malformed.
+std::optional<LookupOptions> readLookupOptions(const QStringList& args) {
+    LookupOptions options;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args.at(i);
+        const bool takesValue = arg == u"--whois" || arg == u"--rdap" || arg == u"--concurrency";
+        if (!takesValue) {
+            options.names.append(arg);
+            continue;
+        }
+        if (i + 1 >= args.size())
+            return std::nullopt;
+        const QString value = args.at(++i);
+        if (arg == u"--concurrency") {
+            bool ok = false;
+            options.concurrency = value.toInt(&ok);
+            if (!ok || options.concurrency < 1)
+                return std::nullopt;
+            continue;
+        }
+        const qsizetype equals = value.indexOf(u'=');
+        if (equals <= 0)
+            return std::nullopt;
+        const QString suffix = suffixKey(value.left(equals));
+        const QString target = value.mid(equals + 1).trimmed();
+        (arg == u"--whois" ? options.tables.whoisServers : options.tables.rdapBases)
+            .insert(suffix, target);
+        options.tables.knownSuffixes.insert(suffix);
+    }
+    if (options.names.isEmpty())
+        return std::nullopt;
+    return options;
+}
+
+// Runs lookups of all names, at most `concurrency` at once, and prints each result in input
+// order as soon as every earlier one is printed.
+class LookupBatch {
+public:
+    explicit LookupBatch(QStringList names)
+        : m_names(std::move(names))
+        , m_results(static_cast<size_t>(m_names.size())) {}
+
+    QCoro::Task<> run(int concurrency) {
+        std::vector<QCoro::Task<>> workers;
+        for (int i = 0; i < concurrency && i < m_names.size(); ++i)
+            workers.push_back(work());
+        for (auto& worker : workers)
+            co_await worker;
+    }
+
+private:
+    QCoro::Task<> work() {
+        while (m_next < m_names.size()) {
+            const qsizetype index = m_next++;
+            m_results[static_cast<size_t>(index)] = co_await lookupDomain(m_names.at(index));
+            printReady();
+        }
+    }
+
+    void printReady() {
+        while (m_printed < m_names.size() && m_results[static_cast<size_t>(m_printed)]) {
+            auto& result = m_results[static_cast<size_t>(m_printed)];
+            QJsonObject object = result->toJson();
+            object.insert(QStringLiteral("domain"), m_names.at(m_printed));
+            cli::printOut(jsonLine(object));
+            result.reset();
+            ++m_printed;
+        }
+    }
+
+    QStringList m_names;
+    std::vector<std::optional<LookupResult>> m_results;
+    qsizetype m_next = 0;
+    qsizetype m_printed = 0;
+};
+
+QCoro::Task<int> lookup(QStringList args) {
+    std::optional<LookupOptions> options = readLookupOptions(args);
+    if (!options) {
+        cli::printErr(QStringLiteral("usage: kelvarn-cli lookup [--whois SUFFIX=SERVER]... "
+                                     "[--rdap SUFFIX=URL]... [--concurrency N] NAME..."));
+        co_return 2;
+    }
+    LookupTables::install(std::move(options->tables));
+    LookupBatch batch(std::move(options->names));
+    co_await batch.run(options->concurrency);
+    co_return 0;
+}
+
+const cli::CommandRegistration
+    toAsciiCommand("to-ascii", "to-ascii NAME...            the ASCII (Punycode) form of each name",
+                   toAscii);
+const cli::CommandRegistration
+    parseWhoisCommand("parse-whois",
+                      "parse-whois --suffix S [FILE] read a WHOIS reply as a lookup would",
+                      parseWhois);
+const cli::CommandRegistration lookupCommand(
+    "lookup", "lookup [--whois SUFFIX=SERVER]... [--rdap SUFFIX=URL]... [--concurrency N] NAME...",
+    lookup);
+
+} // namespace
