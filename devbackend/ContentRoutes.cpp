@@ -53,8 +53,6 @@ void BackendService::searchEndNotice(Call& call) {
 }
 
 void BackendService::deletionTimes(Call& call) {
-    if (!requireSession(call))
-        return;
     const QStringList names =
         call.params.value(QStringLiteral("domains")).split(QLatin1Char(','), Qt::SkipEmptyParts);
     if (names.size() > maxDeletionNames) {

@@ -1,0 +1,154 @@
+#include "DevBackendFixture.h"
+
+#include "DeletionSchedule.h"
+#include "account/SessionStore.h"
+#include "query/DeletionTimeClient.h"
+#include "service/BackendEndpoints.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QJsonArray>
+#include <QTemporaryDir>
+#include <httplib.h>
+
+using namespace kelvarn;
+
+namespace {
+
+class DevBackendContentTest : public DevBackendFixture {
+protected:
+    std::shared_ptr<httplib::Response> fetch(const QString& url) {
+        const std::string base = backend().baseUrl().toStdString();
+        const std::string address = url.toStdString();
+        EXPECT_EQ(address.rfind(base, 0), 0u) << address;
+        httplib::Client client(base);
+        auto result = client.Get(address.substr(base.size()));
+        return result ? std::make_shared<httplib::Response>(*result) : nullptr;
+    }
+};
+
+// Names whose stand-in answer is, in turn: not listed, listed without a time, listed with one.
+QStringList oneNameOfEachKind() {
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QString unlisted, withoutTime, withTime;
+    for (int i = 0; unlisted.isEmpty() || withoutTime.isEmpty() || withTime.isEmpty(); ++i) {
+        const QString name = QStringLiteral("drop%1.com").arg(i);
+        const auto endTime = devbackend::deletionTimeFor(name, now);
+        QString& slot = !endTime ? unlisted : (*endTime == 0 ? withoutTime : withTime);
+        if (slot.isEmpty())
+            slot = name;
+    }
+    return {unlisted, withoutTime, withTime};
+}
+
+TEST_F(DevBackendContentTest, DeletionTimesMapEveryNormalisedName) {
+    const QStringList names = oneNameOfEachKind();
+    const QString upperCased = QStringLiteral("  ") + names.at(2).toUpper();
+
+    const auto results =
+        QCoro::waitFor(lookupDeletionTimes({names.at(0), names.at(1), names.at(2), upperCased}));
+
+    ASSERT_EQ(results.size(), 3);
+    const LookupResult unlisted = results.value(names.at(0));
+    EXPECT_EQ(unlisted.deleteTime, QStringLiteral("无"));
+    EXPECT_EQ(unlisted.statusText, QStringLiteral("未找到"));
+    EXPECT_TRUE(unlisted.success);
+    EXPECT_EQ(unlisted.regStatus, 0);
+    EXPECT_EQ(unlisted.suffix, QStringLiteral("com"));
+
+    const LookupResult withoutTime = results.value(names.at(1));
+    EXPECT_EQ(withoutTime.deleteTime, QStringLiteral("无"));
+    EXPECT_EQ(withoutTime.statusText, QStringLiteral("已获取"));
+
+    const LookupResult withTime = results.value(names.at(2));
+    const qint64 endTime =
+        *devbackend::deletionTimeFor(names.at(2), QDateTime::currentDateTimeUtc());
+    EXPECT_EQ(withTime.deleteTime,
+              QDateTime::fromSecsSinceEpoch(endTime).toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_EQ(withTime.statusText, QStringLiteral("已获取"));
+    EXPECT_TRUE(withTime.success);
+}
+
+TEST_F(DevBackendContentTest, DeletionDateTextOfTheEpochSeconds) {
+    EXPECT_EQ(backend::deletionDateText(0), QStringLiteral("无"));
+    EXPECT_EQ(backend::deletionDateText(-5), QStringLiteral("无"));
+    const QDateTime local(QDate(2025, 3, 7), QTime(12, 0));
+    EXPECT_EQ(backend::deletionDateText(local.toSecsSinceEpoch()), QStringLiteral("2025-03-07"));
+}
+
+TEST_F(DevBackendContentTest, VersionInfoPointsAtADownloadableArchive) {
+    const ApiEnvelope info = QCoro::waitFor(backend::lastVersion());
+    ASSERT_TRUE(isServiceOk(info));
+    EXPECT_EQ(info.value(QStringLiteral("VerCode")).toInt(), 403);
+    QString url = info.value(QStringLiteral("VerUrl")).toString();
+    ASSERT_TRUE(url.endsWith(QStringLiteral(".exe")));
+    url.replace(QStringLiteral(".exe"), QStringLiteral(".zip"));
+    const auto archive = fetch(url);
+    ASSERT_TRUE(archive);
+    EXPECT_EQ(archive->status, 200);
+    EXPECT_EQ(archive->body.substr(0, 2), "PK");
+}
+
+TEST_F(DevBackendContentTest, SensitiveWordsOnlyWhenTheVersionDiffers) {
+    const ApiEnvelope full = QCoro::waitFor(backend::sensitiveWords(QString()));
+    ASSERT_TRUE(isServiceOk(full));
+    const QString version = full.value(QStringLiteral("Version")).toString();
+    EXPECT_FALSE(version.isEmpty());
+    EXPECT_FALSE(full.value(QStringLiteral("Dict")).toArray().isEmpty());
+
+    const ApiEnvelope same = QCoro::waitFor(backend::sensitiveWords(version));
+    EXPECT_TRUE(isServiceOk(same));
+    EXPECT_TRUE(same.value(QStringLiteral("Dict")).toArray().isEmpty());
+}
+
+TEST_F(DevBackendContentTest, PromotionsPerPlacementWithServedPictures) {
+    for (const auto& [plat, size] : {std::pair{9, 4}, std::pair{10, 1}, std::pair{11, 1}}) {
+        const ApiEnvelope reply = QCoro::waitFor(backend::promotions(plat, size));
+        ASSERT_TRUE(isServiceOk(reply)) << plat;
+        EXPECT_FALSE(reply.value(QStringLiteral("ActivityBeta")).toString().isEmpty());
+        const QJsonArray list = reply.value(QStringLiteral("List")).toArray();
+        ASSERT_EQ(list.size(), size) << plat;
+        const auto picture = fetch(list.at(0).toObject().value(QStringLiteral("Image")).toString());
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->status, 200);
+        EXPECT_EQ(picture->get_header_value("Content-Type"), "image/bmp");
+    }
+}
+
+TEST_F(DevBackendContentTest, FeedbackWithUploadedPictureAndCaptcha) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("截图 1.png"));
+    QFile picture(path);
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    const QByteArray bytes = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(3000, 'x');
+    picture.write(bytes);
+    picture.close();
+
+    const auto address = QCoro::waitFor(backend::uploadSuggestionImage(path));
+    ASSERT_TRUE(address);
+    EXPECT_TRUE(address->endsWith(QStringLiteral(".png"))) << address->toStdString();
+    const auto stored = fetch(*address);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(QByteArray::fromStdString(stored->body), bytes);
+
+    ASSERT_TRUE(QCoro::waitFor(backend::feedbackCaptcha()));
+    const QString wrong =
+        QCoro::waitFor(backend::addSuggestion(QStringLiteral("标题"), QStringLiteral("内容"),
+                                              {*address}, QStringLiteral("????")))
+            .msg();
+    EXPECT_EQ(wrong, QStringLiteral("验证码错误"));
+
+    ASSERT_TRUE(QCoro::waitFor(backend::feedbackCaptcha()));
+    const QString answer = lastConsoleValue(QStringLiteral("反馈验证码:"));
+    const ApiEnvelope accepted = QCoro::waitFor(backend::addSuggestion(
+        QStringLiteral("标题"), QStringLiteral("第一行\r\n第二行\r第三行"), {*address}, answer));
+    EXPECT_EQ(accepted.code(), 100000);
+}
+
+TEST_F(DevBackendContentTest, UsageEventsAreAccepted) {
+    const ApiEnvelope reply =
+        QCoro::waitFor(backend::addUsageEvent(3, 5, 4, QStringLiteral("导入关注12个域名")));
+    EXPECT_TRUE(isServiceOk(reply));
+}
+
+} // namespace
