@@ -1,0 +1,62 @@
+// QueryListStore::requeryRow: the re-query of one row from the query screen's context menu.
+
+#include "query/QueryListStore.h"
+
+#include "lookup/DomainName.h"
+#include "lookup/LookupDomain.h"
+#include "query/DeletionTimeClient.h"
+#include "query/QueryTransaction.h"
+#include "storage/Database.h"
+
+namespace kelvarn {
+
+namespace {
+
+// Reads the row's domain and, when the row exists, marks it 'running' with every result column
+// emptied; the empty text when there is no such row.
+QCoro::Task<QString> markRequeried(Database& database, qint64 id) {
+    return runInTransaction(database, [id](SqlConnection& connection) {
+        SqlStatement select =
+            connection.prepare(QStringLiteral("SELECT domain FROM query_results WHERE id=?"));
+        select.bind(1, id);
+        if (!select.step())
+            return QString();
+        const QString domain = select.text(0);
+        connection
+            .prepare(QStringLiteral(
+                "UPDATE query_results SET query_state='running', status_text='查询中', "
+                "reg_status=-1, created_date='', expiry_date='', registrar='', registrant='', "
+                "email='', name_servers='', domain_status='', delete_time='', raw='', error='' "
+                "WHERE id=?"))
+            .bind(1, id)
+            .exec();
+        return domain;
+    });
+}
+
+QCoro::Task<LookupResult> lookUp(QString domain, QueryMode mode) {
+    if (mode != QueryMode::DeleteTime)
+        co_return co_await lookupDomain(domain);
+    QStringList batch(1, domain);
+    const QHash<QString, LookupResult> answers = co_await lookupDeletionTimes(std::move(batch));
+    const QString name = normalizeDomainInput(domain);
+    if (answers.contains(name))
+        co_return answers.value(name);
+    LookupResult missing;
+    missing.suffix = suffixOf(name);
+    co_return missing;
+}
+
+} // namespace
+
+QCoro::Task<std::optional<QueryRow>> QueryListStore::requeryRow(qint64 id, QueryMode mode) {
+    const QString domain = co_await markRequeried(*database_, id);
+    if (domain.isEmpty())
+        co_return std::nullopt;
+    QMap<qint64, LookupResult> results;
+    results.insert(id, co_await lookUp(domain, mode));
+    co_await writeResults(std::move(results));
+    co_return co_await rowById(id);
+}
+
+} // namespace kelvarn

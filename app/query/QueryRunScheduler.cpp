@@ -1,0 +1,223 @@
+// The schedulers of a run: one per suffix group (WHOIS mode) or one global scheduler of
+// deletion-time batches, the row and batch lookups they launch, and the completion check.
+
+#include "query/FailureSummary.h"
+#include "query/QueryRunState.h"
+
+#include "lookup/DomainName.h"
+
+#include <QCoro/QCoroTimer>
+#include <QDebug>
+
+#include <chrono>
+
+namespace kelvarn::runner {
+
+namespace {
+
+using StatePtr = std::shared_ptr<QueryRunner::State>;
+
+const QString kGlobalGroup = QStringLiteral("global");
+constexpr int kDeletionBatchSize = 200;
+constexpr int kMaxDeletionBatchesInFlight = 5;
+
+// Removes a scheduler's key from the active set when the scheduler ends, also by an error.
+class ActiveGroupGuard {
+public:
+    ActiveGroupGuard(StatePtr state, QString key)
+        : state_(std::move(state))
+        , key_(std::move(key)) {}
+    ~ActiveGroupGuard() { state_->activeGroups.remove(key_); }
+    ActiveGroupGuard(const ActiveGroupGuard&) = delete;
+    ActiveGroupGuard& operator=(const ActiveGroupGuard&) = delete;
+
+private:
+    StatePtr state_;
+    QString key_;
+};
+
+QCoro::Task<void> pause(int milliseconds) {
+    co_await QCoro::sleepFor(std::chrono::milliseconds(milliseconds));
+}
+
+bool isFailedAttempt(const LookupResult& result) {
+    return !result.success || result.regStatus == RegStatus::Failed ||
+           result.regStatus == RegStatus::RateLimited;
+}
+
+QString retryPrefix(int attempt, int retries) {
+    return QStringLiteral("重试 %1/%2，").arg(attempt).arg(retries);
+}
+
+QCoro::Task<void> lookupRow(StatePtr state, QueryGroup group, ClaimedRow row) {
+    state->reportRowText(row.id, QStringLiteral("正在查询"));
+    const int delay = state->delayMs;
+    const int retries = state->retries;
+    if (delay > 0)
+        co_await pause(delay);
+
+    LookupResult result;
+    for (int attempt = 0;;) {
+        if (attempt > 0)
+            state->reportRowText(row.id,
+                                 retryPrefix(attempt, retries) + QStringLiteral("正在查询"));
+        result = co_await state->services.lookupDomain(row.domain);
+        if (!isFailedAttempt(result))
+            break;
+        if (++attempt > retries)
+            break;
+        const QString reason = failureSummary(result);
+        if (delay < 1) {
+            state->reportRowText(row.id, retryPrefix(attempt, retries) + reason);
+        } else {
+            state->reportRowText(row.id, retryPrefix(attempt, retries) +
+                                             QStringLiteral("等待 %1ms，").arg(delay) + reason);
+            co_await pause(delay);
+        }
+        if (!state->running)
+            break;
+    }
+
+    state->reportRowDone(row.id);
+    QMap<qint64, LookupResult> written;
+    written.insert(row.id, result);
+    co_await state->store.writeResults(std::move(written));
+    state->inFlight -= 1;
+    state->groupLoad[group.key] = std::max(0, state->groupLoad.value(group.key) - 1);
+    state->processed += 1;
+    state->countFinished(result);
+    state->reportTick();
+    state->reportProgress();
+    completionCheck(state);
+    if (state->running)
+        co_await scheduleGroup(state, std::move(group));
+}
+
+QCoro::Task<void> lookupDeletionBatch(StatePtr state, QList<ClaimedRow> batch) {
+    const int delay = state->delayMs;
+    const int retries = state->retries;
+    if (delay > 0)
+        co_await pause(delay);
+
+    QStringList domains;
+    for (const ClaimedRow& row : batch)
+        domains.append(row.domain);
+    QHash<QString, LookupResult> answers;
+    for (int attempt = 0;;) {
+        answers = co_await state->services.lookupDeletionTimes(domains);
+        const bool anyFailed = std::any_of(answers.cbegin(), answers.cend(),
+                                           [](const LookupResult& r) { return !r.success; });
+        if (!anyFailed)
+            break;
+        ++attempt;
+        if (attempt <= retries && delay > 0)
+            co_await pause(delay);
+        if (!state->running || attempt > retries)
+            break;
+    }
+
+    QMap<qint64, LookupResult> results;
+    for (const ClaimedRow& row : batch) {
+        const QString name = normalizeDomainInput(row.domain);
+        LookupResult result = answers.value(name);
+        if (!answers.contains(name)) {
+            result.suffix = suffixOf(name);
+            result.statusText = statusText(RegStatus::Failed);
+        }
+        state->countFinished(result);
+        results.insert(row.id, result);
+    }
+    co_await state->store.writeResults(std::move(results));
+    state->inFlight -= static_cast<int>(batch.size());
+    state->groupLoad[kGlobalGroup] = std::max(0, state->groupLoad.value(kGlobalGroup) - 1);
+    state->processed += batch.size();
+    state->reportTick();
+    state->reportProgress();
+    completionCheck(state);
+    if (state->running)
+        co_await scheduleDeletionBatches(state);
+}
+
+QCoro::Task<void> notifyCompletion(StatePtr state) {
+    const QString userId = co_await state->services.readSetting(QStringLiteral("user_uid"));
+    const QString noticeOn =
+        co_await state->services.readSetting(QStringLiteral("wx_notice_open_") + userId);
+    if (noticeOn == u"1")
+        co_await state->services.sendCompletionNotice();
+}
+
+QCoro::Task<void> logFailure(QCoro::Task<void> task) {
+    try {
+        co_await std::move(task);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "Query run step failed:" << error.what();
+    }
+}
+
+} // namespace
+
+void launchDetached(QCoro::Task<void> task) {
+    logFailure(std::move(task));
+}
+
+QCoro::Task<void> scheduleGroup(StatePtr state, QueryGroup group) {
+    if (state->activeGroups.contains(group.key))
+        co_return;
+    state->activeGroups.insert(group.key);
+    const ActiveGroupGuard guard(state, group.key);
+    while (state->running) {
+        const int load = state->groupLoad.value(group.key);
+        if (load >= state->concurrency)
+            break;
+        const QList<ClaimedRow> claimed = co_await state->store.claim(
+            group.whereClause, group.arguments, state->concurrency - load);
+        if (claimed.isEmpty()) {
+            completionCheck(state);
+            break;
+        }
+        for (const ClaimedRow& row : claimed) {
+            state->inFlight += 1;
+            state->groupLoad[group.key] += 1;
+            launchDetached(lookupRow(state, group, row));
+        }
+        state->reportTick();
+        state->reportProgress();
+    }
+}
+
+QCoro::Task<void> scheduleDeletionBatches(StatePtr state) {
+    if (state->activeGroups.contains(kGlobalGroup))
+        co_return;
+    state->activeGroups.insert(kGlobalGroup);
+    const ActiveGroupGuard guard(state, kGlobalGroup);
+    while (state->running) {
+        if (state->groupLoad.value(kGlobalGroup) >= kMaxDeletionBatchesInFlight)
+            break;
+        QList<ClaimedRow> batch = co_await state->store.claim(
+            QStringLiteral("query_state='pending'"), {}, kDeletionBatchSize);
+        if (batch.isEmpty()) {
+            completionCheck(state);
+            break;
+        }
+        state->inFlight += static_cast<int>(batch.size());
+        state->groupLoad[kGlobalGroup] += 1;
+        launchDetached(lookupDeletionBatch(state, std::move(batch)));
+        state->reportTick();
+        state->reportProgress();
+    }
+}
+
+void completionCheck(const StatePtr& state) {
+    if (state->inFlight > 0 || state->processed < state->pendingAtStart)
+        return;
+    // Only a run that is still going ends here: after a stop, or once the end has been reported,
+    // neither finished() nor the notice may follow.
+    if (!state->running)
+        return;
+    state->running = false;
+    if (state->callbacks.finished)
+        state->callbacks.finished();
+    launchDetached(notifyCompletion(state));
+}
+
+} // namespace kelvarn::runner

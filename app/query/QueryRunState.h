@@ -1,0 +1,57 @@
+#pragma once
+
+// The state of a QueryRunner, shared with the coroutines of its run so that lookups still in
+// flight stay valid when the runner itself goes away.
+
+#include "query/QueryGroup.h"
+#include "query/QueryRunner.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace kelvarn {
+
+struct QueryRunner::State {
+    State(QueryListStore store, QueryServices services)
+        : store(std::move(store))
+        , services(std::move(services)) {}
+
+    QueryListStore store;
+    QueryServices services;
+    Callbacks callbacks;
+
+    int concurrency = 5;
+    int retries = 1;
+    int delayMs = 0;
+    QueryMode mode = QueryMode::Whois;
+
+    bool running = false;
+    qint64 total = 0;
+    qint64 pendingAtStart = 0;
+    qint64 processed = 0;
+    qint64 success = 0;
+    qint64 failed = 0;
+    int inFlight = 0;
+    int groups = 0;
+    QHash<QString, int> groupLoad;
+    QSet<QString> activeGroups;
+
+    RunnerStats stats() const { return {total, success, failed, inFlight, groups}; }
+    void reportProgress() const;
+    void reportTick() const;
+    void reportRowText(qint64 rowId, const QString& text) const;
+    void reportRowDone(qint64 rowId) const;
+    void countFinished(const LookupResult& result);
+};
+
+// The coroutines of a run. Each takes the state by shared pointer and is launched detached.
+namespace runner {
+QCoro::Task<void> scheduleGroup(std::shared_ptr<QueryRunner::State> state, QueryGroup group);
+QCoro::Task<void> scheduleDeletionBatches(std::shared_ptr<QueryRunner::State> state);
+void completionCheck(const std::shared_ptr<QueryRunner::State>& state);
+// Runs a task to its end without anyone waiting for it; an error is logged, as nobody is left
+// to receive it.
+void launchDetached(QCoro::Task<void> task);
+} // namespace runner
+
+} // namespace kelvarn
