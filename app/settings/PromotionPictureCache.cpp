@@ -1,0 +1,102 @@
+#include "settings/PromotionPictureCache.h"
+
+#include <QCoro/QCoroNetworkReply>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QUrl>
+
+#include <chrono>
+#include <memory>
+
+namespace kelvarn {
+
+namespace {
+
+constexpr auto downloadTimeout = std::chrono::seconds(8);
+constexpr qint64 maxAgeDays = 3;
+
+QString extensionOfPath(const QString& path) {
+    const QString fileName = path.section(u'/', -1);
+    const qsizetype dot = fileName.lastIndexOf(u'.');
+    if (dot < 0)
+        return {};
+    const QString extension = fileName.mid(dot).toLower();
+    // Only plain extensions reach the file name, so an address can never steer where it goes.
+    static const QRegularExpression plain(QStringLiteral("^\\.[a-z0-9]{3,12}$"));
+    return plain.match(extension).hasMatch() ? extension : QString();
+}
+
+QString extensionOfContentType(const QString& contentType) {
+    const QString type = contentType.section(u';', 0, 0).trimmed().toLower();
+    if (type == u"image/jpeg")
+        return QStringLiteral(".jpg");
+    if (type == u"image/png")
+        return QStringLiteral(".png");
+    if (type == u"image/gif")
+        return QStringLiteral(".gif");
+    if (type == u"image/webp")
+        return QStringLiteral(".webp");
+    return QStringLiteral(".img");
+}
+
+} // namespace
+
+QString PromotionPictureCache::extensionFor(const QUrl& address, const QString& contentType) {
+    const QString fromPath = extensionOfPath(address.path());
+    return fromPath.isEmpty() ? extensionOfContentType(contentType) : fromPath;
+}
+
+void PromotionPictureCache::removeOldPictures(const QDateTime& now) const {
+    const QDateTime cutoff = now.addDays(-maxAgeDays);
+    QDirIterator files(root_, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QFileInfo file(files.next());
+        if (file.lastModified() < cutoff)
+            QFile::remove(file.filePath());
+    }
+}
+
+QCoro::Task<PromotionItem> PromotionPictureCache::cache(PromotionItem item, int plat,
+                                                        QString version) const {
+    const QString image = item.image.trimmed();
+    if (image.isEmpty() || image.startsWith(u"file:///"))
+        co_return item;
+    const QUrl address(image, QUrl::StrictMode);
+    if (!address.isValid() || (address.scheme() != u"http" && address.scheme() != u"https") ||
+        address.host().isEmpty())
+        co_return item;
+
+    QNetworkAccessManager network;
+    QNetworkRequest request(address);
+    request.setTransferTimeout(static_cast<int>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(downloadTimeout).count()));
+    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    co_await qCoro(reply.get()).waitForFinished();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
+        co_return item;
+
+    const QDir folder(QDir(root_).filePath(QString::number(plat)));
+    if (!folder.mkpath(QStringLiteral(".")))
+        co_return item;
+    const QString key = QString::number(plat) + u'|' + version + u'|' + image;
+    const QString fileName =
+        QString::fromLatin1(
+            QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex()) +
+        extensionFor(address, QString::fromLatin1(reply->rawHeader("Content-Type")));
+    QFile file(folder.filePath(fileName));
+    const QByteArray body = reply->readAll();
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(body) != body.size() ||
+        !file.flush())
+        co_return item;
+    item.image = QUrl::fromLocalFile(file.fileName()).toString();
+    co_return item;
+}
+
+} // namespace kelvarn

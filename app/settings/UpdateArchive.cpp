@@ -1,0 +1,92 @@
+#include "settings/UpdateArchive.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <zip.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace kelvarn {
+
+namespace {
+
+using ZipArchive = std::unique_ptr<zip_t, decltype(&zip_discard)>;
+using ZipEntry = std::unique_ptr<zip_file_t, decltype(&zip_fclose)>;
+
+[[noreturn]] void fail(const QString& message) {
+    throw std::runtime_error(message.toStdString());
+}
+
+QString targetOf(const QString& dir, const QString& entryName) {
+    return QDir::cleanPath(QDir(dir).filePath(entryName));
+}
+
+void makeFolder(const QString& path) {
+    if (!QDir().mkpath(path))
+        fail(QStringLiteral("cannot create folder %1").arg(path));
+}
+
+void writeEntry(zip_t* archive, zip_uint64_t index, const QString& target) {
+    ZipEntry entry(zip_fopen_index(archive, index, 0), &zip_fclose);
+    if (!entry)
+        fail(QStringLiteral("cannot read %1: %2")
+                 .arg(target, QString::fromUtf8(zip_strerror(archive))));
+    QFile file(target);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fail(QStringLiteral("cannot write %1: %2").arg(target, file.errorString()));
+    char buffer[64 * 1024];
+    for (;;) {
+        const zip_int64_t read = zip_fread(entry.get(), buffer, sizeof buffer);
+        if (read < 0)
+            fail(QStringLiteral("cannot unpack %1").arg(target));
+        if (read == 0)
+            break;
+        if (file.write(buffer, read) != read)
+            fail(QStringLiteral("cannot write %1: %2").arg(target, file.errorString()));
+    }
+}
+
+} // namespace
+
+bool isInsideFolder(const QString& dir, const QString& entryName) {
+    const QString root = QDir::cleanPath(QDir(dir).absolutePath());
+    const QString target = targetOf(root, entryName);
+    return target.startsWith(root + u'/');
+}
+
+void extractUpdateArchive(const QString& archivePath, const QString& targetDir) {
+    int error = 0;
+    ZipArchive archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &error),
+                       &zip_discard);
+    if (!archive) {
+        zip_error_t zipError;
+        zip_error_init_with_code(&zipError, error);
+        const QString reason = QString::fromUtf8(zip_error_strerror(&zipError));
+        zip_error_fini(&zipError);
+        fail(QStringLiteral("cannot open archive %1: %2").arg(archivePath, reason));
+    }
+    const QString root = QDir::cleanPath(QDir(targetDir).absolutePath());
+    makeFolder(root);
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const auto index = static_cast<zip_uint64_t>(i);
+        const char* rawName = zip_get_name(archive.get(), index, ZIP_FL_ENC_GUESS);
+        if (!rawName)
+            continue;
+        const QString name = QString::fromUtf8(rawName);
+        if (!isInsideFolder(root, name))
+            continue;
+        const QString target = targetOf(root, name);
+        if (name.endsWith(u'/')) {
+            makeFolder(target);
+            continue;
+        }
+        makeFolder(QFileInfo(target).absolutePath());
+        writeEntry(archive.get(), index, target);
+    }
+}
+
+} // namespace kelvarn

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "service/ApiEnvelope.h"
+
+#include <QCoro/QCoroTask>
+#include <QString>
+
+namespace kelvarn {
+
+// The newest release as the version service describes it.
+struct ReleaseInfo {
+    qint64 verCode = 0;
+    qint64 verMinCode = 0; // 0 when absent or not a number
+    QString verName;
+    QString verUrl;
+    QString verDesc;
+};
+
+// What the login path needs to know: is there a newer release, and must it be installed.
+struct UpdateCheckResult {
+    bool hasUpdate = false;
+    bool isForce = false;
+    QString version;
+    QString url;
+    QString content;
+};
+
+// The release a version reply describes. The reply's members sit at the top level, or inside
+// `Data` when the service wrapped them in an object.
+ReleaseInfo releaseInfoFrom(const ApiEnvelope& reply);
+// A reply that is not ok or names no release (VerCode not above 0) means no update.
+UpdateCheckResult evaluateVersionReply(const ApiEnvelope& reply);
+
+// The login entry: asks the version service; failures are logged and mean no update.
+QCoro::Task<UpdateCheckResult> checkForUpdate();
+// The settings entry: the newer release, or nothing when this one is current or the check failed.
+QCoro::Task<std::optional<ReleaseInfo>> findNewerRelease();
+
+} // namespace kelvarn
