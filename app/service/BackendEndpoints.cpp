@@ -149,8 +149,10 @@ QCoro::Task<QMap<QString, QString>> deletionDates(QStringList domains) {
         const QString path = QStringLiteral("/v50/domain/booksearch");
         const ApiEnvelope reply = co_await ApiClient::getQuery(path, params);
         // This endpoint reports success with the wire code inside its payload, not 100000.
-        if (reply.code() != deletionReplyCode)
+        if (reply.code() != deletionReplyCode) {
+            qDebug().noquote() << QString::fromUtf8("查询删除时间异常: ") + reply.msg();
             co_return dates;
+        }
         const QJsonArray items = reply.value(QStringLiteral("List")).toArray();
         for (const QJsonValue& item : items) {
             const QJsonObject entry = item.toObject();
