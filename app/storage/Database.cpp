@@ -7,7 +7,7 @@ namespace kelvarn {
 
 Database::Database(QString path)
     : path_(std::move(path))
-    , worker_(std::make_unique<DatabaseWorker>(&resumeContext_)) {}
+    , worker_(std::make_unique<DatabaseWorker>(DatabaseWorker::contextOfThisThread())) {}
 
 Database::~Database() = default; // the worker finishes what was queued, then closes the file
 

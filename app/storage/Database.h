@@ -10,7 +10,6 @@
 #include <QVariant>
 
 #include <QHash>
-#include <QObject>
 
 #include <memory>
 #include <stdexcept>
@@ -125,6 +124,8 @@ public:
     const QString& path() const { return path_; }
 
     // Runs job(connection) on the worker thread after every job submitted before it.
+    // From inside a coroutine, pass a capturing job as a named variable (std::move(job)), never
+    // as a lambda written inside the co_await expression: GCC 12 destroys such a temporary twice.
     template <typename Job>
     auto run(Job job) -> QCoro::Task<std::invoke_result_t<Job&, SqlConnection&>>;
     // The same inside one transaction, committed when the job returns normally.
@@ -139,7 +140,6 @@ private:
     template <typename Job> friend class DatabaseJob;
 
     QString path_;
-    QObject resumeContext_; // lives on the opening thread; must outlive the worker
     std::unique_ptr<DatabaseWorker> worker_;
 };
 

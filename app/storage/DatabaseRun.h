@@ -66,7 +66,7 @@ auto Database::run(Job job) -> QCoro::Task<std::invoke_result_t<Job&, SqlConnect
 
 template <typename Job>
 auto Database::transaction(Job job) -> QCoro::Task<std::invoke_result_t<Job&, SqlConnection&>> {
-    co_return co_await run([job = std::move(job)](SqlConnection& connection) mutable {
+    auto inTransaction = [job = std::move(job)](SqlConnection& connection) mutable {
         SqlTransaction transaction(connection);
         if constexpr (std::is_void_v<std::invoke_result_t<Job&, SqlConnection&>>) {
             job(connection);
@@ -76,7 +76,8 @@ auto Database::transaction(Job job) -> QCoro::Task<std::invoke_result_t<Job&, Sq
             transaction.commit();
             return result;
         }
-    });
+    };
+    co_return co_await run(std::move(inTransaction));
 }
 
 } // namespace kelvarn

@@ -7,6 +7,11 @@
 
 namespace kelvarn {
 
+QObject* DatabaseWorker::contextOfThisThread() {
+    thread_local QObject context;
+    return &context;
+}
+
 DatabaseWorker::DatabaseWorker(QObject* resumeContext)
     : resumeContext_(resumeContext)
     , thread_([this] { loop(); }) {}

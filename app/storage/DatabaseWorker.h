@@ -22,6 +22,9 @@ class SqlConnection;
 class DatabaseWorker {
 public:
     explicit DatabaseWorker(QObject* resumeContext);
+    // A context object that lives as long as the calling thread. A database may be destroyed by
+    // the very coroutine it resumes, so the resume must not go through an object it owns.
+    static QObject* contextOfThisThread();
     ~DatabaseWorker(); // finishes the queued jobs, then stops the thread
     DatabaseWorker(const DatabaseWorker&) = delete;
     DatabaseWorker& operator=(const DatabaseWorker&) = delete;

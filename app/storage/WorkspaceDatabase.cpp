@@ -37,24 +37,26 @@ std::shared_ptr<Database> WorkspaceDatabase::database() const {
 
 QCoro::Task<QString> WorkspaceDatabase::getSetting(QString key) const {
     const auto db = database();
-    co_return co_await db->run([key](SqlConnection& c) {
+    auto select = [key](SqlConnection& c) {
         auto& select =
             c.cached(QStringLiteral("SELECT value FROM app_settings WHERE key = ? LIMIT 1"));
         select.bind(1, key);
         QString value = select.step() ? select.text(0) : QString();
         select.reset(); // ends the read at once rather than at the next use
         return value;
-    });
+    };
+    co_return co_await db->run(std::move(select));
 }
 
 QCoro::Task<void> WorkspaceDatabase::setSetting(QString key, QString value) const {
     const auto db = database();
-    co_await db->run([key, value](SqlConnection& c) {
+    auto store = [key, value](SqlConnection& c) {
         c.cached(QStringLiteral("INSERT OR REPLACE INTO app_settings (key, value) VALUES (?, ?)"))
             .bind(1, key)
             .bind(2, value)
             .exec();
-    });
+    };
+    co_await db->run(std::move(store));
 }
 
 } // namespace kelvarn

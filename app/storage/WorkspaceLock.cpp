@@ -1,0 +1,125 @@
+#include "storage/WorkspaceLock.h"
+
+#include "storage/StoragePaths.h"
+
+#include <QCoreApplication>
+#include <QCoro/QCoroFuture>
+#include <QDir>
+#include <QtConcurrent/QtConcurrentRun>
+
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#else
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace kelvarn {
+
+namespace {
+
+QByteArray pidLine() {
+    return "pid:" + QByteArray::number(QCoreApplication::applicationPid()) + '\n';
+}
+
+#ifdef Q_OS_WIN
+
+qintptr lockFile(const QString& path) {
+    // No FILE_SHARE_DELETE: while any process has the file open, nobody can delete it, so a
+    // release never removes the file another process is locking.
+    HANDLE file = CreateFileW(reinterpret_cast<LPCWSTR>(path.utf16()), GENERIC_READ | GENERIC_WRITE,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return -1;
+    OVERLAPPED whole{};
+    DWORD written = 0;
+    const QByteArray line = pidLine();
+    const bool ok =
+        LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
+                   &whole) &&
+        SetFilePointer(file, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
+        SetEndOfFile(file) &&
+        WriteFile(file, line.constData(), static_cast<DWORD>(line.size()), &written, nullptr) &&
+        FlushFileBuffers(file);
+    if (!ok) {
+        CloseHandle(file);
+        return -1;
+    }
+    return reinterpret_cast<qintptr>(file);
+}
+
+void unlockFile(const QString& path, qintptr handle) {
+    auto file = reinterpret_cast<HANDLE>(handle);
+    OVERLAPPED whole{};
+    UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &whole);
+    CloseHandle(file);
+    DeleteFileW(reinterpret_cast<LPCWSTR>(path.utf16()));
+}
+
+#else
+
+// flock, not fcntl: its lock belongs to the open file, so a second open in this same process is
+// refused too (the workspace this process works in cannot be deleted from under it).
+qintptr lockFile(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    const int fd = ::open(native.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return -1;
+    struct stat held {};
+    struct stat named {};
+    const QByteArray line = pidLine();
+    // A holder deletes the file before it unlocks; if the name no longer leads to the file we
+    // locked, we locked a deleted file and hold nothing.
+    const bool ok = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 &&
+                    ::stat(native.constData(), &named) == 0 && held.st_ino == named.st_ino &&
+                    held.st_dev == named.st_dev && ::ftruncate(fd, 0) == 0 &&
+                    ::write(fd, line.constData(), static_cast<size_t>(line.size())) == line.size();
+    if (!ok) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void unlockFile(const QString& path, qintptr handle) {
+    const int fd = static_cast<int>(handle);
+    ::unlink(QFile::encodeName(path).constData());
+    ::flock(fd, LOCK_UN);
+    ::close(fd);
+}
+
+#endif
+
+} // namespace
+
+WorkspaceLock::~WorkspaceLock() {
+    release();
+}
+
+void WorkspaceLock::release() {
+    if (released_)
+        return;
+    released_ = true;
+    unlockFile(path_, handle_);
+}
+
+void releaseWorkspaceLock(WorkspaceLock& lock) {
+    lock.release();
+}
+
+QCoro::Task<std::shared_ptr<WorkspaceLock>> tryLockWorkspaceDir(QString folder) {
+    auto lockInFolder = [folder]() -> std::shared_ptr<WorkspaceLock> {
+        QDir().mkpath(folder);
+        const QString path = StoragePaths::lockFileIn(folder);
+        const qintptr handle = lockFile(path);
+        if (handle < 0)
+            return nullptr;
+        return std::make_shared<WorkspaceLock>(path, handle);
+    };
+    co_return co_await QtConcurrent::run(std::move(lockInFolder));
+}
+
+} // namespace kelvarn
