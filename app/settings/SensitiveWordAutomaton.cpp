@@ -2,6 +2,7 @@
 
 #include <QChar>
 
+#include <bit>
 #include <deque>
 
 namespace kelvarn {
@@ -16,8 +17,13 @@ std::uint64_t edgeKey(std::int32_t node, char32_t codePoint) {
     return (static_cast<std::uint64_t>(node) << 32) | codePoint;
 }
 
-std::uint64_t slotOf(std::uint64_t key, std::uint64_t mask) {
-    return (key * 0x9E3779B97F4A7C15ull >> 20) & mask;
+// Fibonacci hashing: the top bits of the product mix every bit of node and code point.
+std::uint64_t slotOf(std::uint64_t key, int shift) {
+    return (key * 0x9E3779B97F4A7C15ull) >> shift;
+}
+
+int shiftFor(std::size_t capacity) {
+    return 64 - std::countr_zero(capacity);
 }
 
 // Walks the text as lower-cased code points. Word and text go through the same function, so the
@@ -50,6 +56,7 @@ SensitiveWordAutomaton::SensitiveWordAutomaton(const QStringList& words) {
     edgeKeys_.assign(1024, emptyKey);
     edgeTargets_.assign(1024, noNode);
     edgeMask_ = 1023;
+    edgeShift_ = shiftFor(1024);
     std::fill(std::begin(rootAscii_), std::end(rootAscii_), noNode);
 
     std::vector<std::vector<std::pair<char32_t, std::int32_t>>> children(1);
@@ -100,7 +107,7 @@ std::int32_t SensitiveWordAutomaton::child(std::int32_t node, char32_t codePoint
     if (node == root && codePoint < 128)
         return rootAscii_[codePoint];
     const std::uint64_t key = edgeKey(node, codePoint);
-    for (std::uint64_t slot = slotOf(key, edgeMask_);; slot = (slot + 1) & edgeMask_) {
+    for (std::uint64_t slot = slotOf(key, edgeShift_);; slot = (slot + 1) & edgeMask_) {
         const std::uint64_t found = edgeKeys_[slot];
         if (found == key)
             return edgeTargets_[slot];
@@ -118,7 +125,7 @@ void SensitiveWordAutomaton::insertEdge(std::int32_t node, char32_t codePoint,
     if ((edgeCount_ + 1) * 2 > edgeKeys_.size())
         growEdges();
     const std::uint64_t key = edgeKey(node, codePoint);
-    std::uint64_t slot = slotOf(key, edgeMask_);
+    std::uint64_t slot = slotOf(key, edgeShift_);
     while (edgeKeys_[slot] != emptyKey)
         slot = (slot + 1) & edgeMask_;
     edgeKeys_[slot] = key;
@@ -132,10 +139,11 @@ void SensitiveWordAutomaton::growEdges() {
     oldKeys.swap(edgeKeys_);
     oldTargets.swap(edgeTargets_);
     edgeMask_ = edgeKeys_.size() - 1;
+    edgeShift_ = shiftFor(edgeKeys_.size());
     for (std::size_t i = 0; i < oldKeys.size(); ++i) {
         if (oldKeys[i] == emptyKey)
             continue;
-        std::uint64_t slot = slotOf(oldKeys[i], edgeMask_);
+        std::uint64_t slot = slotOf(oldKeys[i], edgeShift_);
         while (edgeKeys_[slot] != emptyKey)
             slot = (slot + 1) & edgeMask_;
         edgeKeys_[slot] = oldKeys[i];

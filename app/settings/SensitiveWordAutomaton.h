@@ -36,6 +36,7 @@ private:
     std::vector<std::uint64_t> edgeKeys_;
     std::vector<std::int32_t> edgeTargets_;
     std::uint64_t edgeMask_ = 0;
+    int edgeShift_ = 64;
     std::size_t edgeCount_ = 0;
     std::int32_t rootAscii_[128] = {};
 };
