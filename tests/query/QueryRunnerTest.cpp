@@ -1,0 +1,210 @@
+#include "RunnerFixture.h"
+
+#include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
+
+using namespace kelvarn;
+
+namespace {
+
+using fakes::WhoisScript;
+
+class QueryRunnerTest : public querytest::RunnerFixture {
+protected:
+    QStringList names(const char* suffix, int count) {
+        QStringList list;
+        for (int i = 0; i < count; ++i)
+            list.append(QStringLiteral("name%1.").arg(i) + QString::fromUtf8(suffix));
+        return list;
+    }
+    void failWith(const QByteArray& domain, const QByteArray& reply) {
+        whois.setScriptForDomain(domain, {WhoisScript::Behaviour::Reply, reply, 0});
+    }
+    bool runEnds() {
+        return waitUntil([this] { return !runner->isRunning(); });
+    }
+};
+
+TEST_F(QueryRunnerTest, EachSuffixGroupKeepsItsOwnBoundOfLookupsInFlight) {
+    add(names("com", 12) + names("net", 8) + names("cn", 10) + names("com.cn", 10) +
+        names("top", 2));
+    whois.setDefaultScript(
+        {WhoisScript::Behaviour::Reply, "Domain Name: X\r\nCreation Date: 2020-05-01\r\n", 40});
+    runner->configure(5, 0, QueryMode::Whois, 1);
+
+    startRun();
+    EXPECT_EQ(lastProgress.groups, 3); // com_net, cn, suffix:top
+    ASSERT_TRUE(runEnds());
+
+    // com and net share one bound, cn and com.cn another; top runs out after two names while
+    // the other groups go on.
+    EXPECT_EQ(peakByGroup.value(QStringLiteral("com/net")), 5);
+    EXPECT_EQ(peakByGroup.value(QStringLiteral("*cn")), 5);
+    EXPECT_EQ(peakByGroup.value(QStringLiteral("top")), 2);
+    EXPECT_GT(peakTotal, 5);
+    EXPECT_LE(peakTotal, 15);
+    EXPECT_EQ(whois.receivedQueries().size(), 42);
+    EXPECT_EQ(finishedCalls, 1);
+    EXPECT_EQ(lastProgress.success, 42);
+    EXPECT_EQ(lastProgress.inFlight, 0);
+    EXPECT_EQ(QCoro::waitFor(store->statistics()).success, 42);
+}
+
+TEST_F(QueryRunnerTest, FailedAttemptsAreRetriedWithTheirReasonInTheRowText) {
+    add({QStringLiteral("flaky.com")});
+    failWith("flaky.com", "Service busy, try later\r\nsecond line\r\n");
+    runner->configure(5, 0, QueryMode::Whois, 2);
+
+    startRun();
+    ASSERT_TRUE(runEnds());
+
+    const qint64 id = idOf(QStringLiteral("flaky.com"));
+    EXPECT_EQ(rowTexts.value(id), (QStringList{QStringLiteral("正在查询"),
+                                               QStringLiteral("重试 1/2，Service busy, try later"),
+                                               QStringLiteral("重试 1/2，正在查询"),
+                                               QStringLiteral("重试 2/2，Service busy, try later"),
+                                               QStringLiteral("重试 2/2，正在查询")}));
+    EXPECT_EQ(whois.receivedQueries().size(), 3);
+    EXPECT_EQ(rowsDone, QList<qint64>{id});
+    EXPECT_EQ(stateOf(QStringLiteral("flaky.com")), QStringLiteral("failed"));
+    EXPECT_EQ(lastProgress.failed, 1);
+}
+
+TEST_F(QueryRunnerTest, TheDelayComesBeforeTheFirstAttemptAndAfterEachFailure) {
+    add({QStringLiteral("slow.com")});
+    failWith("slow.com", "Service busy\r\n");
+    runner->configure(5, 500, QueryMode::Whois, 1);
+
+    QElapsedTimer clock;
+    clock.start();
+    startRun();
+    ASSERT_TRUE(waitUntil([this] { return !whois.receivedQueries().isEmpty(); }));
+    EXPECT_GE(clock.elapsed(), 450);
+    ASSERT_TRUE(runEnds());
+    EXPECT_GE(clock.elapsed(), 950);
+
+    EXPECT_TRUE(rowTexts.value(idOf(QStringLiteral("slow.com")))
+                    .contains(QStringLiteral("重试 1/1，等待 500ms，Service busy")));
+    EXPECT_EQ(whois.receivedQueries().size(), 2);
+}
+
+TEST_F(QueryRunnerTest, StopLetsLookupsInFlightFinishAndClaimsNothingMore) {
+    add(names("com", 6));
+    whois.setDefaultScript(
+        {WhoisScript::Behaviour::Reply, "Domain Name: X\r\nCreation Date: 2020-05-01\r\n", 300});
+    settings.insert(QStringLiteral("user_uid"), QStringLiteral("10001"));
+    settings.insert(QStringLiteral("wx_notice_open_10001"), QStringLiteral("1"));
+    runner->configure(2, 0, QueryMode::Whois, 1);
+
+    startRun();
+    ASSERT_TRUE(waitUntil([this] { return runner->stats().inFlight == 2; }));
+    runner->stop();
+    ASSERT_TRUE(waitUntil([this] { return runner->stats().inFlight == 0; }));
+    QCoro::waitFor(store->stopReset());
+
+    EXPECT_EQ(whois.receivedQueries().size(), 2);
+    EXPECT_EQ(stateOf(QStringLiteral("name0.com")), QStringLiteral("done"));
+    EXPECT_EQ(stateOf(QStringLiteral("name1.com")), QStringLiteral("done"));
+    EXPECT_EQ(stateOf(QStringLiteral("name2.com")), QStringLiteral("pending"));
+    EXPECT_EQ(finishedCalls, 0);
+    EXPECT_EQ(noticesSent, 0);
+
+    // The next start takes up the rest.
+    startRun();
+    ASSERT_TRUE(runEnds());
+    EXPECT_EQ(finishedCalls, 1);
+    EXPECT_EQ(whois.receivedQueries().size(), 6);
+}
+
+TEST_F(QueryRunnerTest, StartingWithNothingPendingFinishesAtOnce) {
+    add({QStringLiteral("a.com")});
+    QCoro::waitFor(store->prepareRun(QueryScope::All));
+    LookupResult registered;
+    registered.success = true;
+    registered.regStatus = 0;
+    QCoro::waitFor(store->writeResults({{idOf(QStringLiteral("a.com")), registered}}));
+
+    startRun();
+    EXPECT_FALSE(runner->isRunning());
+    EXPECT_EQ(finishedCalls, 1);
+    EXPECT_EQ(lastProgress.groups, 0);
+    EXPECT_TRUE(whois.receivedQueries().isEmpty());
+}
+
+TEST_F(QueryRunnerTest, TheCompletionNoticeFollowsOnlyARunThatEndsByItselfWithTheSettingOn) {
+    struct Case {
+        const char* noticeSetting;
+        int expectedNotices;
+    };
+    for (const Case& c : {Case{"1", 1}, Case{"0", 0}, Case{"", 0}}) {
+        QCoro::waitFor(store->deleteAll());
+        add({QStringLiteral("a.com"), QStringLiteral("b.cn")});
+        settings.insert(QStringLiteral("user_uid"), QStringLiteral("10001"));
+        settings.insert(QStringLiteral("wx_notice_open_10001"), QString::fromUtf8(c.noticeSetting));
+        noticesSent = 0;
+        startRun();
+        ASSERT_TRUE(runEnds());
+        ASSERT_TRUE(waitUntil([&] { return noticesSent >= c.expectedNotices; }));
+        QCoro::waitFor(QCoro::sleepFor(std::chrono::milliseconds(50)));
+        EXPECT_EQ(noticesSent, c.expectedNotices) << c.noticeSetting;
+    }
+}
+
+TEST_F(QueryRunnerTest, DeletionTimesGoInBatchesOf200WithAtMostFiveInFlight) {
+    QStringList list;
+    for (int i = 0; i < 1150; ++i)
+        list.append(QStringLiteral("drop%1.com").arg(i));
+    add(list);
+    QList<qsizetype> batchSizes;
+    int inFlight = 0;
+    int peak = 0;
+    services.lookupDeletionTimes =
+        [&](QStringList domains) -> QCoro::Task<QHash<QString, LookupResult>> {
+        batchSizes.append(domains.size());
+        peak = std::max(peak, ++inFlight);
+        co_await QCoro::sleepFor(std::chrono::milliseconds(30));
+        --inFlight;
+        QHash<QString, LookupResult> answers;
+        for (const QString& domain : domains) {
+            if (domain == u"drop7.com")
+                continue; // not answered: counts as failed
+            LookupResult r;
+            r.success = true;
+            r.regStatus = 0;
+            r.statusText = QStringLiteral("已获取");
+            r.deleteTime = QStringLiteral("2025-03-07");
+            answers.insert(domain, r);
+        }
+        co_return answers;
+    };
+    makeRunner();
+    runner->configure(5, 0, QueryMode::DeleteTime, 0);
+
+    startRun();
+    EXPECT_EQ(lastProgress.groups, 6);
+    ASSERT_TRUE(runEnds());
+
+    std::sort(batchSizes.begin(), batchSizes.end());
+    EXPECT_EQ(batchSizes, (QList<qsizetype>{150, 200, 200, 200, 200, 200}));
+    EXPECT_EQ(peak, 5);
+    EXPECT_EQ(lastProgress.success, 1149);
+    EXPECT_EQ(lastProgress.failed, 1);
+    EXPECT_EQ(stateOf(QStringLiteral("drop7.com")), QStringLiteral("failed"));
+    const auto row = QCoro::waitFor(store->rowById(idOf(QStringLiteral("drop8.com"))));
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->deleteTime, QStringLiteral("2025-03-07"));
+    EXPECT_EQ(finishedCalls, 1);
+}
+
+TEST_F(QueryRunnerTest, ConfigureClampsEveryValue) {
+    runner->configure(0, 5000, QueryMode::Whois, 50);
+    EXPECT_EQ(runner->concurrency(), 1);
+    EXPECT_EQ(runner->delayMs(), 2000);
+    EXPECT_EQ(runner->retries(), 30);
+    runner->configure(500, -3, QueryMode::DeleteTime, -1);
+    EXPECT_EQ(runner->concurrency(), 100);
+    EXPECT_EQ(runner->delayMs(), 0);
+    EXPECT_EQ(runner->retries(), 0);
+}
+
+} // namespace

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "QueryListFixture.h"
+
+#include "fakes/FakeWhoisServer.h"
+#include "query/QueryRunner.h"
+
+#include <QElapsedTimer>
+#include <QHash>
+
+#include <functional>
+#include <memory>
+
+namespace kelvarn::querytest {
+
+// A query list whose suffixes com, net, cn, com.cn and top are served by a fake WHOIS server on
+// the loopback interface (no RDAP), and a runner over it that records what it reports and how
+// many lookups of each group were in flight at once.
+class RunnerFixture : public QueryListFixture {
+protected:
+    void SetUp() override;
+
+    // Waits (running the event loop) until condition holds or timeoutMs pass.
+    bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
+    void makeRunner();
+    void startRun(QueryScope scope = QueryScope::All);
+
+    fakes::FakeWhoisServer whois;
+    std::unique_ptr<QueryRunner> runner;
+    QueryServices services;
+
+    int finishedCalls = 0;
+    int noticesSent = 0;
+    QHash<qint64, QStringList> rowTexts;
+    QList<qint64> rowsDone;
+    RunnerStats lastProgress;
+    // By group label: "com/net", "*cn" or the suffix.
+    QHash<QString, int> inFlightByGroup;
+    QHash<QString, int> peakByGroup;
+    int inFlightTotal = 0;
+    int peakTotal = 0;
+    QHash<QString, QString> settings;
+};
+
+} // namespace kelvarn::querytest
