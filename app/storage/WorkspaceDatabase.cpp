@@ -1,9 +1,11 @@
 #include "storage/WorkspaceDatabase.h"
 
+#include "lookup/LookupTables.h"
 #include "storage/Database.h"
 #include "storage/SharedDatabase.h"
 #include "storage/StateError.h"
 #include "storage/StoragePaths.h"
+#include "storage/SuffixSettingsStore.h"
 #include "storage/WorkspaceSchema.h"
 
 namespace kelvarn {
@@ -22,6 +24,7 @@ QCoro::Task<void> WorkspaceDatabase::open() {
         co_await Database::open(StoragePaths::workspaceDatabaseFile(uid_, workspaceId_));
     co_await database->transaction([](SqlConnection& c) { WorkspaceSchema::migrate(c); });
     database_ = std::move(database);
+    installSuffixTables(co_await loadSuffixSettings(*this));
 }
 
 QCoro::Task<void> WorkspaceDatabase::close() {
