@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTimer>
 #include <QDebug>
+#include <QScopeGuard>
 
 #include <chrono>
 
@@ -49,6 +50,43 @@ QString retryPrefix(int attempt, int retries) {
     return QStringLiteral("重试 %1/%2，").arg(attempt).arg(retries);
 }
 
+// Writes the results of finished rows and then counts them, tops their groups up and checks for
+// the end, as each row would after its own write. Rows that finish while a write is under way
+// go into the next write together, so a fast registry costs one commit per batch, not per row.
+QCoro::Task<void> writeFinishedRows(StatePtr state) {
+    state->writingResults = true;
+    const auto writerDone = qScopeGuard([&state] { state->writingResults = false; });
+    while (!state->finishedRows.isEmpty()) {
+        QList<QueryRunner::State::FinishedRow> rows;
+        rows.swap(state->finishedRows);
+        QMap<qint64, LookupResult> results;
+        for (const auto& row : rows)
+            results.insert(row.id, row.result);
+        co_await state->store.writeResults(std::move(results));
+
+        QList<QueryGroup> toppedUp;
+        for (const auto& row : rows) {
+            state->inFlight -= 1;
+            state->groupLoad[row.group.key] =
+                std::max(0, state->groupLoad.value(row.group.key) - 1);
+            state->processed += 1;
+            state->countFinished(row.result);
+            state->reportTick();
+            state->reportProgress();
+            completionCheck(state);
+            const bool listed =
+                std::any_of(toppedUp.cbegin(), toppedUp.cend(),
+                            [&row](const QueryGroup& g) { return g.key == row.group.key; });
+            if (!listed)
+                toppedUp.append(row.group);
+        }
+        for (const QueryGroup& group : toppedUp) {
+            if (state->running)
+                launchDetached(scheduleGroup(state, group));
+        }
+    }
+}
+
 QCoro::Task<void> lookupRow(StatePtr state, QueryGroup group, ClaimedRow row) {
     state->reportRowText(row.id, QStringLiteral("正在查询"));
     const int delay = state->delayMs;
@@ -79,18 +117,9 @@ QCoro::Task<void> lookupRow(StatePtr state, QueryGroup group, ClaimedRow row) {
     }
 
     state->reportRowDone(row.id);
-    QMap<qint64, LookupResult> written;
-    written.insert(row.id, result);
-    co_await state->store.writeResults(std::move(written));
-    state->inFlight -= 1;
-    state->groupLoad[group.key] = std::max(0, state->groupLoad.value(group.key) - 1);
-    state->processed += 1;
-    state->countFinished(result);
-    state->reportTick();
-    state->reportProgress();
-    completionCheck(state);
-    if (state->running)
-        co_await scheduleGroup(state, std::move(group));
+    state->finishedRows.append({row.id, std::move(result), std::move(group)});
+    if (!state->writingResults)
+        launchDetached(writeFinishedRows(state));
 }
 
 QCoro::Task<void> lookupDeletionBatch(StatePtr state, QList<ClaimedRow> batch) {

@@ -36,6 +36,15 @@ struct QueryRunner::State {
     QHash<QString, int> groupLoad;
     QSet<QString> activeGroups;
 
+    // Looked-up rows waiting for their result to be written (WHOIS mode).
+    struct FinishedRow {
+        qint64 id = 0;
+        LookupResult result;
+        QueryGroup group;
+    };
+    QList<FinishedRow> finishedRows;
+    bool writingResults = false;
+
     RunnerStats stats() const { return {total, success, failed, inFlight, groups}; }
     void reportProgress() const;
     void reportTick() const;
