@@ -1,0 +1,86 @@
+// Throughput of batch inserts through the SQLite access layer, and what they cost the UI thread:
+// 1,000,000 query-list rows go in through batches of 10,000, each batch one transaction, while a
+// 5 ms timer on the event loop records how late it fires. Goal: 500,000 rows/s or more with no
+// timer firing more than 20 ms late.
+#include "storage/Database.h"
+#include "storage/WorkspaceSchema.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <ctime>
+
+using namespace kelvarn;
+
+namespace {
+
+constexpr int totalRows = 1'000'000;
+constexpr int batchRows = 10'000;
+constexpr int tickMs = 5;
+
+QCoro::Task<qint64> insertAll(Database& db) {
+    for (int first = 0; first < totalRows; first += batchRows) {
+        auto batch = [first](SqlConnection& c) {
+            auto& insert = c.cached(QStringLiteral(
+                "INSERT OR IGNORE INTO query_results (domain, suffix) VALUES (?, ?)"));
+            for (int i = first; i < first + batchRows; ++i) {
+                insert.bind(1, QStringLiteral("name%1.com").arg(i))
+                    .bind(2, QStringLiteral("com"))
+                    .exec();
+            }
+        };
+        co_await db.transaction(std::move(batch));
+    }
+    auto count = [](SqlConnection& c) {
+        auto select = c.prepare(QStringLiteral("SELECT count(*) FROM query_results"));
+        select.step();
+        return select.integer(0);
+    };
+    co_return co_await db.run(std::move(count));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    auto db = QCoro::waitFor(Database::open(dir.filePath(QStringLiteral("bench.sqlite"))));
+    auto migrate = [](SqlConnection& c) {
+        WorkspaceSchema::migrate(c);
+    };
+    QCoro::waitFor(db->transaction(std::move(migrate)));
+
+    QElapsedTimer clock;
+    qint64 lastTick = 0;
+    qint64 worstLateMs = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
+        const qint64 now = clock.elapsed();
+        worstLateMs = std::max(worstLateMs, now - lastTick - tickMs);
+        lastTick = now;
+    });
+
+    // On a shared machine the wall time depends on the load; the process CPU time does not.
+    const std::clock_t cpuStart = std::clock();
+    clock.start();
+    ticker.start(tickMs);
+    const qint64 rows = QCoro::waitFor(insertAll(*db));
+    const qint64 elapsedMs = clock.elapsed();
+    const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+    ticker.stop();
+    QCoro::waitFor(db->close());
+
+    const double rowsPerSecond =
+        static_cast<double>(rows) * 1000.0 / static_cast<double>(std::max<qint64>(elapsedMs, 1));
+    std::printf("rows: %lld in %lld ms = %.0f rows/s (goal 500000)\n", static_cast<long long>(rows),
+                static_cast<long long>(elapsedMs), rowsPerSecond);
+    std::printf("process CPU time: %.2f s = %.0f rows per CPU second\n", cpuSeconds,
+                static_cast<double>(rows) / std::max(cpuSeconds, 0.001));
+    std::printf("worst UI timer lateness: %lld ms (goal <= 20)\n",
+                static_cast<long long>(worstLateMs));
+    return rowsPerSecond >= 500000 && worstLateMs <= 20 ? 0 : 1;
+}
