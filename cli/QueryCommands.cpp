@@ -280,12 +280,20 @@ QCoro::Task<int> listRows(QueryListStore& store, QStringList args) {
 
 QCoro::Task<int> runCommand(WorkspaceDatabase& workspace, QueryListStore& store,
                             const QString& command, QStringList args) {
-    if (command == u"add")
-        co_return co_await addNames(store, std::move(args));
-    if (command == u"run")
-        co_return co_await runQueries(workspace, store, std::move(args));
-    if (command == u"list")
-        co_return co_await listRows(store, std::move(args));
+    // Each task is made in a statement of its own: GCC 12 destroys the by-value arguments of a
+    // coroutine twice when they are temporaries of the co_await expression itself.
+    if (command == u"add") {
+        QCoro::Task<int> adding = addNames(store, std::move(args));
+        co_return co_await std::move(adding);
+    }
+    if (command == u"run") {
+        QCoro::Task<int> running = runQueries(workspace, store, std::move(args));
+        co_return co_await std::move(running);
+    }
+    if (command == u"list") {
+        QCoro::Task<int> listing = listRows(store, std::move(args));
+        co_return co_await std::move(listing);
+    }
     if (command == u"stats" && args.isEmpty()) {
         cli::printOut(statisticsLine(co_await store.statistics()));
         co_return 0;
@@ -313,17 +321,25 @@ QCoro::Task<int> queryCommand(QStringList args) {
         co_return 2;
     }
 
+    // The storage layer receives non-owning views of the two ids, which this frame keeps alive:
+    // with GCC 12 its coroutines release the by-value strings they are given once too often,
+    // and a view has no shared buffer whose count could go wrong.
+    const QString uidView = QString::fromRawData(uid->constData(), uid->size());
+    const QString workspaceView =
+        QString::fromRawData(workspaceId->constData(), workspaceId->size());
     int code = 1;
-    WorkspaceDatabase workspace(*uid, *workspaceId);
+    WorkspaceDatabase workspace(uidView, workspaceView);
     try {
-        if (!co_await claimWorkspace(*uid, *workspaceId)) {
+        QCoro::Task<bool> claiming = claimWorkspace(uidView, workspaceView);
+        if (!co_await std::move(claiming)) {
             cli::printErr(
                 QStringLiteral("workspace %1 is in use by another process").arg(*workspaceId));
             co_return 1;
         }
         co_await workspace.open();
         QueryListStore store(workspace.database());
-        code = co_await runCommand(workspace, store, command, commandArgs);
+        QCoro::Task<int> running = runCommand(workspace, store, command, commandArgs);
+        code = co_await std::move(running);
     } catch (const UsageError&) {
         cli::printErr(kUsage);
         code = 2;

@@ -35,10 +35,14 @@ QCoro::Task<QString> markRequeried(Database& database, qint64 id) {
 }
 
 QCoro::Task<LookupResult> lookUp(QString domain, QueryMode mode) {
-    if (mode != QueryMode::DeleteTime)
-        co_return co_await lookupDomain(domain);
-    QStringList batch(1, domain);
-    const QHash<QString, LookupResult> answers = co_await lookupDeletionTimes(std::move(batch));
+    // Tasks are made in statements of their own: GCC 12 destroys the by-value arguments of a
+    // coroutine twice when they are temporaries of the co_await expression itself.
+    if (mode != QueryMode::DeleteTime) {
+        QCoro::Task<LookupResult> lookup = lookupDomain(domain);
+        co_return co_await std::move(lookup);
+    }
+    QCoro::Task<QHash<QString, LookupResult>> asking = lookupDeletionTimes(QStringList{domain});
+    const QHash<QString, LookupResult> answers = co_await std::move(asking);
     const QString name = normalizeDomainInput(domain);
     if (answers.contains(name))
         co_return answers.value(name);
@@ -54,7 +58,8 @@ QCoro::Task<std::optional<QueryRow>> QueryListStore::requeryRow(qint64 id, Query
     if (domain.isEmpty())
         co_return std::nullopt;
     QMap<qint64, LookupResult> results;
-    results.insert(id, co_await lookUp(domain, mode));
+    QCoro::Task<LookupResult> lookup = lookUp(domain, mode);
+    results.insert(id, co_await std::move(lookup));
     co_await writeResults(std::move(results));
     co_return co_await rowById(id);
 }

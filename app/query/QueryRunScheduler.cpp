@@ -164,7 +164,7 @@ QCoro::Task<void> lookupDeletionBatch(StatePtr state, QList<ClaimedRow> batch) {
     state->reportProgress();
     completionCheck(state);
     if (state->running)
-        co_await scheduleDeletionBatches(state);
+        launchDetached(scheduleDeletionBatches(state));
 }
 
 QCoro::Task<void> notifyCompletion(StatePtr state) {
