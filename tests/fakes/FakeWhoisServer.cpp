@@ -11,6 +11,9 @@ constexpr qint64 StreamLowWater = 64 * 1024;
 
 FakeWhoisServer::FakeWhoisServer(QObject* parent)
     : QObject(parent) {
+    // Batch runs open hundreds of connections at once; the default backlog of 50 would drop
+    // some of them into the kernel's one-second SYN retry.
+    m_server.setListenBacklogSize(1024);
     m_server.setMaxPendingConnections(1024);
     connect(&m_server, &QTcpServer::newConnection, this, &FakeWhoisServer::acceptConnections);
 }
