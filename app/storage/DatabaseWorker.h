@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include <condition_variable>
 #include <coroutine>
 #include <deque>

@@ -17,14 +17,14 @@ void checkUserId(const QString& uid) {
                             return c.unicode() < 0x20 || c.unicode() == 0x7f;
                         });
     if (unsafe)
-        throw ArgumentError(QStringLiteral("无效的用户标识: %1").arg(uid.toHtmlEscaped()));
+        throw ArgumentError(QStringLiteral("无效的用户标识"));
 }
 
 void checkWorkspaceId(const QString& id) {
     static const QRegularExpression form(
         QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
     if (!form.match(id).hasMatch())
-        throw ArgumentError(QStringLiteral("无效的工作空间标识: %1").arg(id.toHtmlEscaped()));
+        throw ArgumentError(QStringLiteral("无效的工作空间标识"));
 }
 
 QString registryFolder() {
