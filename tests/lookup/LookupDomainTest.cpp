@@ -1,6 +1,7 @@
 #include "ReplyFiles.h"
 
 #include "fakes/FakeRdapServer.h"
+#include "fakes/FakeServerThread.h"
 #include "fakes/FakeWhoisServer.h"
 #include "lookup/LookupDomain.h"
 #include "lookup/LookupTables.h"
@@ -8,6 +9,8 @@
 #include <QCoro/QCoroTask>
 #include <QTcpServer>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 using namespace kelvarn;
 using kelvarn::fakes::FakeRdapServer;
@@ -185,4 +188,20 @@ TEST_F(LookupDomainTest, EmptyWhoisWithoutRdapBaseFails) {
     EXPECT_FALSE(r.success);
     EXPECT_EQ(r.regStatus, RegStatus::Failed);
     EXPECT_EQ(r.error, QStringLiteral("WHOIS: content empty"));
+}
+
+TEST(LookupDomainConcurrency, ManyLookupsInFlightAgainstAServerOnItsOwnThread) {
+    const fakes::FakeServerThread fake([](FakeWhoisServer& server) {
+        server.setDefaultScript(reply(replyBytes("cn-registered.txt")));
+    });
+    installSuffixTables({{QStringLiteral(".cn"), fake.server().address(), QString()}});
+    std::vector<QCoro::Task<LookupResult>> lookups;
+    for (int i = 0; i < 200; ++i)
+        lookups.push_back(lookupDomain(QStringLiteral("name%1.cn").arg(i)));
+    int registered = 0;
+    for (auto& task : lookups)
+        registered += QCoro::waitFor(std::move(task)).regStatus == RegStatus::Registered ? 1 : 0;
+    LookupTables::install(LookupTables::builtIn());
+    EXPECT_EQ(registered, 200);
+    EXPECT_EQ(fake.server().receivedQueries().size(), 200);
 }
