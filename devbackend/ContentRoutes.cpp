@@ -74,7 +74,7 @@ void BackendService::usageEvent(Call& call) {
         {QStringLiteral("time"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
         {QStringLiteral("uid"), call.session ? call.session->uid : 0}};
     for (const QString& key : {QStringLiteral("moduleId"), QStringLiteral("subModuleId"),
-                              QStringLiteral("operateType"), QStringLiteral("operateContent")})
+                               QStringLiteral("operateType"), QStringLiteral("operateContent")})
         record.insert(key, call.params.value(key));
     appendJsonLine(QDir(options_.stateDir).filePath(QStringLiteral("usage_events.jsonl")), record);
     sendResult(call.response, serviceOkCode, QString());

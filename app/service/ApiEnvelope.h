@@ -21,7 +21,8 @@ public:
         : object_(std::move(object)) {}
 
     static ApiEnvelope failure(const QString& msg) { return withCode(clientFailureCode, msg); }
-    static ApiEnvelope withCode(int code, const QString& msg, const QJsonValue& data = QJsonValue(QJsonValue::Undefined));
+    static ApiEnvelope withCode(int code, const QString& msg,
+                                const QJsonValue& data = QJsonValue(QJsonValue::Undefined));
 
     // The `Code` member when it is present and not null (a number, as the service sends it).
     std::optional<qint64> code() const;
