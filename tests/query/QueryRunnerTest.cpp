@@ -162,7 +162,12 @@ TEST_F(QueryRunnerTest, DeletionTimesGoInBatchesOf200WithAtMostFiveInFlight) {
         [&](QStringList domains) -> QCoro::Task<QHash<QString, LookupResult>> {
         batchSizes.append(domains.size());
         peak = std::max(peak, ++inFlight);
-        co_await QCoro::sleepFor(std::chrono::milliseconds(30));
+        // Each request stays open until five are open (or the last batch has come), so the
+        // bound shows however slow the machine is.
+        QElapsedTimer open;
+        open.start();
+        while (inFlight < 5 && batchSizes.size() < 6 && open.elapsed() < 3000)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(5));
         --inFlight;
         QHash<QString, LookupResult> answers;
         for (const QString& domain : domains) {
