@@ -135,7 +135,10 @@ private:
     QCoro::Task<> work() {
         while (m_next < m_names.size()) {
             const qsizetype index = m_next++;
-            m_results[static_cast<size_t>(index)] = co_await lookupDomain(m_names.at(index));
+            // The task is made apart from the co_await: GCC 12 releases the by-value arguments
+            // of a coroutine twice when its call is part of the co_await expression.
+            QCoro::Task<LookupResult> lookup = lookupDomain(m_names.at(index));
+            m_results[static_cast<size_t>(index)] = co_await std::move(lookup);
             printReady();
         }
     }

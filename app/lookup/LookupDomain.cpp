@@ -8,6 +8,10 @@
 #include "lookup/WhoisFieldPatterns.h"
 #include "lookup/WhoisReplyReader.h"
 
+// Every task is made in a statement of its own before it is awaited: GCC 12 destroys the
+// by-value arguments of a coroutine twice when the call is a temporary of the co_await
+// expression itself.
+
 namespace kelvarn {
 
 namespace {
@@ -27,7 +31,8 @@ QCoro::Task<> mergeRegistrarReply(const QString& registryReply, const QString& d
         extractField(registryReply, WhoisField::WhoisServer).value_or(QString()).trimmed();
     if (referral.isEmpty())
         co_return;
-    const WhoisReply reply = co_await whoisQuery(referral, domain);
+    QCoro::Task<WhoisReply> asking = whoisQuery(referral, domain);
+    const WhoisReply reply = co_await std::move(asking);
     if (reply.ok() && !isBlank(reply.text))
         mergeReferralFields(reply.text, result);
 }
@@ -41,24 +46,31 @@ QCoro::Task<LookupResult> lookupNormalised(QString domain) {
         co_return result;
     }
     const QString server = LookupTables::current()->whoisServer(result.suffix);
-    if (server.isEmpty())
-        co_return co_await rdapLookup(domain, std::move(result));
+    if (server.isEmpty()) {
+        QCoro::Task<LookupResult> rdap = rdapLookup(domain, std::move(result));
+        co_return co_await std::move(rdap);
+    }
 
-    const WhoisReply reply = co_await whoisQuery(server, domain);
+    QCoro::Task<WhoisReply> asking = whoisQuery(server, domain);
+    const WhoisReply reply = co_await std::move(asking);
     if (!reply.ok()) {
         result.error = QStringLiteral("WHOIS: ") + reply.error;
     } else if (!isBlank(reply.text)) {
         result = readWhoisReply(reply.text, result.suffix);
         if (!result.success && !LookupTables::current()->rdapBase(result.suffix).isEmpty()) {
             const QString previousError = result.statusText;
-            co_return co_await rdapLookup(domain, std::move(result), previousError);
+            QCoro::Task<LookupResult> rdap = rdapLookup(domain, std::move(result), previousError);
+            co_return co_await std::move(rdap);
         }
-        if (followsRegistrarReferral(result.suffix) && result.regStatus == RegStatus::Registered)
-            co_await mergeRegistrarReply(reply.text, domain, result);
+        if (followsRegistrarReferral(result.suffix) && result.regStatus == RegStatus::Registered) {
+            QCoro::Task<> merging = mergeRegistrarReply(reply.text, domain, result);
+            co_await std::move(merging);
+        }
         co_return result;
     }
     const QString previousError = result.error;
-    co_return co_await rdapLookup(domain, std::move(result), previousError);
+    QCoro::Task<LookupResult> rdap = rdapLookup(domain, std::move(result), previousError);
+    co_return co_await std::move(rdap);
 }
 
 } // namespace
@@ -66,7 +78,8 @@ QCoro::Task<LookupResult> lookupNormalised(QString domain) {
 QCoro::Task<LookupResult> lookupDomain(QString domain) {
     const QString normalised = normalizeDomainInput(domain);
     try {
-        co_return co_await lookupNormalised(normalised);
+        QCoro::Task<LookupResult> lookup = lookupNormalised(normalised);
+        co_return co_await std::move(lookup);
     } catch (const std::exception& error) {
         // Nothing below is meant to raise; should it, the caller still gets a result.
         LookupResult result;

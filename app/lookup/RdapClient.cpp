@@ -96,7 +96,10 @@ QCoro::Task<LookupResult> rdapLookup(QString domain, LookupResult result, QStrin
         url += u'/';
     url += toAsciiDomainOrSelf(domain);
 
-    const HttpAnswer answer = co_await getRdap(QUrl(url));
+    // Made apart from the co_await: GCC 12 mishandles temporaries of a co_await expression.
+    const QUrl address(url);
+    QCoro::Task<HttpAnswer> request = getRdap(address);
+    const HttpAnswer answer = co_await std::move(request);
     if (!answer.error.isEmpty()) {
         failRdap(result, previousError, answer.error);
         co_return result;

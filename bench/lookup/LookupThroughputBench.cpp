@@ -43,7 +43,10 @@ private:
 QCoro::Task<> lookupWorker(int& next, int total, int& registered) {
     while (next < total) {
         const int index = next++;
-        const LookupResult result = co_await lookupDomain(QStringLiteral("name%1.cn").arg(index));
+        // Made apart from the co_await: GCC 12 releases by-value arguments of a coroutine twice
+        // when its call is part of the co_await expression.
+        QCoro::Task<LookupResult> lookup = lookupDomain(QStringLiteral("name%1.cn").arg(index));
+        const LookupResult result = co_await std::move(lookup);
         registered += result.regStatus == RegStatus::Registered ? 1 : 0;
     }
 }
