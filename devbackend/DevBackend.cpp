@@ -5,7 +5,11 @@
 #include <QDir>
 #include <httplib.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <stdexcept>
+#include <thread>
 
 namespace kelvarn::devbackend {
 namespace {
@@ -37,7 +41,15 @@ int DevBackend::start() {
         throw std::runtime_error("cannot listen on " + std::string(host) + ":" +
                                  std::to_string(requestedPort_));
     service_->setBaseUrl(baseUrl());
-    thread_ = std::thread([server = server_.get()] { server->listen_after_bind(); });
+    auto ended = std::make_shared<std::atomic<bool>>(false);
+    thread_ = std::thread([server = server_.get(), ended] {
+        server->listen_after_bind();
+        *ended = true;
+    });
+    // The server ignores stop() until its accept loop runs, so a start followed at once by a
+    // stop would leave the thread listening for ever.
+    while (!server_->is_running() && !*ended)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     return port_;
 }
 

@@ -17,6 +17,11 @@ struct EnvelopeCase {
     bool ok;
 };
 
+// Keeps the case name, not its bytes, in test listings.
+void PrintTo(const EnvelopeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 QJsonObject object(const char* json) {
     return QJsonDocument::fromJson(json).object();
 }
