@@ -95,6 +95,14 @@ QCoro::Task<int> dispatch(Options options) {
     const QString uid = options.named.value(QStringLiteral("uid"));
     const QString id = options.named.value(QStringLiteral("id"));
     const QString& action = options.action;
+    const QString name = options.named.value(QStringLiteral("name"));
+    const QString hold = options.named.value(QStringLiteral("hold"));
+    static const QStringList actions = {QStringLiteral("list"),       QStringLiteral("create"),
+                                        QStringLiteral("rename"),     QStringLiteral("delete"),
+                                        QStringLiteral("claim"),      QStringLiteral("open"),
+                                        QStringLiteral("skip-picker")};
+    if (!actions.contains(action))
+        throw ArgumentError(QStringLiteral("unknown workspace action: ") + action);
     if (uid.isEmpty())
         throw ArgumentError(QStringLiteral("--uid is required"));
     if (id.isEmpty() && action != u"list" && action != u"create" && action != u"skip-picker")
@@ -106,17 +114,16 @@ QCoro::Task<int> dispatch(Options options) {
             list.append(toJson(workspace));
         cli::printOut(compact(QJsonDocument(list)));
     } else if (action == u"create") {
-        const Workspace workspace =
-            co_await createWorkspace(uid, options.named.value(QStringLiteral("name")));
+        const Workspace workspace = co_await createWorkspace(uid, name);
         cli::printOut(compact(QJsonDocument(toJson(workspace))));
     } else if (action == u"rename") {
         if (!options.named.contains(QStringLiteral("name")))
             throw ArgumentError(QStringLiteral("--name is required"));
-        co_await retitleWorkspace(uid, id, options.named.value(QStringLiteral("name")));
+        co_await retitleWorkspace(uid, id, name);
     } else if (action == u"delete") {
         cli::printOut(boolText(co_await deleteWorkspace(uid, id)));
     } else if (action == u"claim") {
-        co_return co_await claim(uid, id, options.named.value(QStringLiteral("hold")));
+        co_return co_await claim(uid, id, hold);
     } else if (action == u"open") {
         co_return co_await openWorkspace(uid, id);
     } else if (action == u"skip-picker") {
@@ -127,8 +134,6 @@ QCoro::Task<int> dispatch(Options options) {
             co_await setSkipWorkspacePicker(uid, value == u"on");
         else
             throw ArgumentError(QStringLiteral("skip-picker takes on or off"));
-    } else {
-        throw ArgumentError(QStringLiteral("unknown workspace action: ") + action);
     }
     co_return 0;
 }

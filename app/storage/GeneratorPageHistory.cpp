@@ -48,7 +48,8 @@ RestoredPageHistory decodeGeneratorPageHistory(const QString& stored) {
 
 QCoro::Task<void> saveGeneratorPageHistory(const WorkspaceDatabase& workspace,
                                            GeneratorPageHistory history) {
-    co_await workspace.setSetting(settingKey, encodeGeneratorPageHistory(history));
+    const QString encoded = encodeGeneratorPageHistory(history);
+    co_await workspace.setSetting(settingKey, encoded);
 }
 
 QCoro::Task<RestoredPageHistory> loadGeneratorPageHistory(const WorkspaceDatabase& workspace) {

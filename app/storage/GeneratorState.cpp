@@ -78,7 +78,8 @@ QCoro::Task<GeneratorState> restoreGeneratorState(const WorkspaceDatabase& works
 }
 
 QCoro::Task<void> saveGeneratorState(const WorkspaceDatabase& workspace, GeneratorState state) {
-    co_await workspace.setSetting(settingKey, encodeGeneratorState(state));
+    const QString encoded = encodeGeneratorState(state);
+    co_await workspace.setSetting(settingKey, encoded);
 }
 
 } // namespace kelvarn

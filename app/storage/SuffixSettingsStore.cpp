@@ -18,7 +18,8 @@ QCoro::Task<QList<SuffixSetting>> loadSuffixSettings(const WorkspaceDatabase& wo
 QCoro::Task<void> saveSuffixSettings(const WorkspaceDatabase& workspace,
                                      QList<SuffixSetting> settings) {
     const QList<SuffixSetting> saved = suffixSettingsForSave(settings);
-    co_await workspace.setSetting(settingKey, encodeSuffixSettings(saved));
+    const QString encoded = encodeSuffixSettings(saved);
+    co_await workspace.setSetting(settingKey, encoded);
     installSuffixTables(saved);
 }
 

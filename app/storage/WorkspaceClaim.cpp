@@ -20,7 +20,8 @@ void releaseCurrentWorkspaceLock() {
 
 QCoro::Task<bool> claimWorkspace(QString uid, QString id) {
     releaseCurrentWorkspaceLock();
-    auto lock = co_await tryLockWorkspaceDir(StoragePaths::workspaceFolder(uid, id));
+    const QString folder = StoragePaths::workspaceFolder(uid, id);
+    auto lock = co_await tryLockWorkspaceDir(folder);
     if (!lock)
         co_return false;
     currentLock() = std::move(lock);
