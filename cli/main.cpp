@@ -5,6 +5,7 @@
 #include <QCoro/QCoroTask>
 
 #include <algorithm>
+#include <exception>
 
 using namespace kelvarn;
 
@@ -18,6 +19,20 @@ int printUsage() {
     for (const auto& command : commands)
         cli::printErr(QStringLiteral("  ") + command.usage);
     return 2;
+}
+
+// QCoro::waitFor never returns when the awaited task throws, so every failure a command lets
+// escape ends here as a message and a non-zero exit code.
+QCoro::Task<int> runGuarded(const cli::CommandHandler& handler, QStringList args) {
+    try {
+        auto task = handler(std::move(args));
+        co_return co_await std::move(task);
+    } catch (const std::exception& error) {
+        cli::printErr(QStringLiteral("error: ") + QString::fromUtf8(error.what()));
+    } catch (...) {
+        cli::printErr(QStringLiteral("error: unexpected failure"));
+    }
+    co_return 1;
 }
 
 } // namespace
@@ -42,7 +57,8 @@ int main(int argc, char** argv) {
         cli::printErr(QStringLiteral("unknown command: ") + name);
         return printUsage();
     }
-    const int code = QCoro::waitFor(found->handler(args));
+    auto run = runGuarded(found->handler, args);
+    const int code = QCoro::waitFor(std::move(run));
     cli::flushOut();
     return code;
 }
