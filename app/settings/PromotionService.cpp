@@ -65,7 +65,7 @@ PromotionService& PromotionService::instance() {
 }
 
 void PromotionService::start(std::shared_ptr<Database> database) {
-    database_ = std::move(database);
+    useDatabase(std::move(database));
     startSequence();
 }
 

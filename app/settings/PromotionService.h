@@ -35,6 +35,8 @@ public:
 
     // Cleans old pictures, loads the cache, notifies, and schedules the refresh loop.
     void start(std::shared_ptr<Database> database);
+    // The database of the ad_cache rows, without starting anything.
+    void useDatabase(std::shared_ptr<Database> database) { database_ = std::move(database); }
     QCoro::Task<void> loadCache();
     // One refresh of every placement, in the order 9, 10, 11; true when all succeeded.
     QCoro::Task<bool> refresh();

@@ -3,6 +3,7 @@
 #include "service/BackendEndpoints.h"
 #include "settings/BuiltinWordList.h"
 #include "settings/SensitiveWordStore.h"
+#include "storage/SharedDatabase.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -10,7 +11,6 @@
 
 #include <chrono>
 #include <exception>
-#include <stdexcept>
 
 namespace kelvarn {
 
@@ -142,9 +142,7 @@ QStringList SensitiveWordFilter::filterSensitive(const QStringList& texts) const
 
 SensitiveWordFilter& SensitiveWordFilter::instance() {
     static SensitiveWordFilter filter(
-        []() -> std::shared_ptr<Database> {
-            throw std::runtime_error("共享数据库未初始化"); // TODO shared database
-        },
+        [] { return SharedDatabase::handle(); },
         [](QString dictVersion) { return backend::sensitiveWords(std::move(dictVersion)); });
     return filter;
 }

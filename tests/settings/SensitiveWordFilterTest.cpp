@@ -1,4 +1,5 @@
 #include "settings/SensitiveWordFilter.h"
+#include "SharedTables.h"
 #include "settings/SensitiveWordStore.h"
 #include "settings/StoredTextCipher.h"
 #include "storage/Database.h"
@@ -19,13 +20,7 @@ class SensitiveWordFilterTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        database = QCoro::waitFor(Database::open(dir.filePath(QStringLiteral("global_shared.db"))));
-        QCoro::waitFor(database->run([](SqlConnection& c) {
-            c.exec(QStringLiteral(
-                "CREATE TABLE sensitive_words (id INTEGER PRIMARY KEY AUTOINCREMENT, word TEXT NOT "
-                "NULL, word_type INTEGER NOT NULL DEFAULT 1, is_check INTEGER NOT NULL DEFAULT 0, "
-                "create_time INTEGER NOT NULL DEFAULT 0)"));
-        }));
+        database = openSharedTables(dir.filePath(QStringLiteral("global_shared.db")));
     }
 
     SensitiveWordFilter makeFilter() {
