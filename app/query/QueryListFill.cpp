@@ -6,7 +6,6 @@
 #include "lookup/DomainName.h"
 #include "lookup/LookupTables.h"
 #include "query/QueryNameInsert.h"
-#include "query/QueryTransaction.h"
 #include "storage/Database.h"
 
 namespace kelvarn {
@@ -62,8 +61,8 @@ int fillFromPrefixPage(SqlConnection& connection, qint64 offset, const QStringLi
 // A plain function, so the job is built outside the coroutine frame of the caller.
 QCoro::Task<int> fillPage(Database& database, qint64 offset, QStringList suffixes,
                           QSet<QString> known) {
-    return runInTransaction(database, [offset, suffixes = std::move(suffixes),
-                                       known = std::move(known)](SqlConnection& connection) {
+    return database.transaction([offset, suffixes = std::move(suffixes),
+                                 known = std::move(known)](SqlConnection& connection) {
         return fillFromPrefixPage(connection, offset, suffixes, known);
     });
 }

@@ -5,7 +5,6 @@
 #include "lookup/DomainName.h"
 #include "lookup/LookupDomain.h"
 #include "query/DeletionTimeClient.h"
-#include "query/QueryTransaction.h"
 #include "storage/Database.h"
 
 namespace kelvarn {
@@ -15,7 +14,7 @@ namespace {
 // Reads the row's domain and, when the row exists, marks it 'running' with every result column
 // emptied; the empty text when there is no such row.
 QCoro::Task<QString> markRequeried(Database& database, qint64 id) {
-    return runInTransaction(database, [id](SqlConnection& connection) {
+    return database.transaction([id](SqlConnection& connection) {
         SqlStatement select =
             connection.prepare(QStringLiteral("SELECT domain FROM query_results WHERE id=?"));
         select.bind(1, id);

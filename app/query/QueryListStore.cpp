@@ -6,7 +6,6 @@
 #include "query/QueryNameInsert.h"
 #include "query/QueryRowReader.h"
 #include "query/QuerySortColumn.h"
-#include "query/QueryTransaction.h"
 #include "storage/Database.h"
 
 namespace kelvarn {
@@ -149,7 +148,7 @@ QCoro::Task<void> QueryListStore::addNames(QStringList names) {
     // Names are normalised on the worker thread against a snapshot of the known suffixes, so a
     // million pasted names never stall the screen.
     const QSet<QString> known = LookupTables::current()->knownSuffixes;
-    return runInTransaction(*database_, [names, known](SqlConnection& connection) {
+    return database_->transaction([names, known](SqlConnection& connection) {
         for (const QString& text : names) {
             const QString domain = normalizeDomainInput(text);
             if (domain.isEmpty() || !domain.contains(QLatin1Char('.')))
@@ -168,7 +167,7 @@ QCoro::Task<void> QueryListStore::selectAll(bool selected) {
 }
 
 QCoro::Task<void> QueryListStore::selectRows(QList<qint64> ids, bool selected) {
-    return runInTransaction(*database_, [ids, selected](SqlConnection& connection) {
+    return database_->transaction([ids, selected](SqlConnection& connection) {
         SqlStatement update =
             connection.prepare(QStringLiteral("UPDATE query_results SET selected=? WHERE id=?"));
         for (qint64 id : ids) {
@@ -231,7 +230,7 @@ QCoro::Task<void> QueryListStore::deleteAll() {
 }
 
 QCoro::Task<void> QueryListStore::writeResults(QMap<qint64, LookupResult> results) {
-    return runInTransaction(*database_, [results](SqlConnection& connection) {
+    return database_->transaction([results](SqlConnection& connection) {
         SqlStatement& update = connection.cached(QStringLiteral(
             "UPDATE query_results SET suffix=?, query_state=?, status_text=?, reg_status=?, "
             "created_date=?, expiry_date=?, registrar=?, registrant=?, email=?, name_servers=?, "
@@ -263,7 +262,7 @@ QCoro::Task<QList<ClaimedRow>> QueryListStore::claim(QString whereClause, QStrin
                                                      int limit) {
     const QString sql = QStringLiteral("SELECT id, domain FROM query_results WHERE ") +
                         whereClause + QStringLiteral(" ORDER BY id LIMIT ?");
-    return runInTransaction(*database_, [sql, arguments, limit](SqlConnection& connection) {
+    return database_->transaction([sql, arguments, limit](SqlConnection& connection) {
         SqlStatement& select = connection.cached(sql);
         int index = 1;
         for (const QString& argument : arguments)
@@ -286,7 +285,7 @@ QCoro::Task<QList<ClaimedRow>> QueryListStore::claim(QString whereClause, QStrin
 }
 
 QCoro::Task<qint64> QueryListStore::prepareRun(QueryScope scope) {
-    return runInTransaction(*database_, [scope](SqlConnection& connection) {
+    return database_->transaction([scope](SqlConnection& connection) {
         const qint64 unfinished = countWhere(
             connection,
             QStringLiteral("SELECT COUNT(*) AS c FROM query_results WHERE query_state IN "

@@ -64,9 +64,11 @@ auto Database::run(Job job) -> QCoro::Task<std::invoke_result_t<Job&, SqlConnect
     co_return co_await DatabaseJob<decltype(onConnection)>(*worker_, std::move(onConnection));
 }
 
+// A plain function rather than a coroutine: the wrapping lambda then never stands inside a
+// co_await expression, where GCC 12 destroys a capturing temporary twice.
 template <typename Job>
 auto Database::transaction(Job job) -> QCoro::Task<std::invoke_result_t<Job&, SqlConnection&>> {
-    auto inTransaction = [job = std::move(job)](SqlConnection& connection) mutable {
+    return run([job = std::move(job)](SqlConnection& connection) mutable {
         SqlTransaction transaction(connection);
         if constexpr (std::is_void_v<std::invoke_result_t<Job&, SqlConnection&>>) {
             job(connection);
@@ -76,8 +78,7 @@ auto Database::transaction(Job job) -> QCoro::Task<std::invoke_result_t<Job&, Sq
             transaction.commit();
             return result;
         }
-    };
-    co_return co_await run(std::move(inTransaction));
+    });
 }
 
 } // namespace kelvarn

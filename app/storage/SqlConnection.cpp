@@ -13,6 +13,13 @@ void raiseDatabaseClosed() {
 }
 
 SqlConnection::SqlConnection(const QString& path) {
+    // Memory statistics take a process-wide mutex on every allocation; nothing reads them. The
+    // setting only applies before SQLite initialises, which the first open does.
+    static const bool memoryStatusOff = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    Q_UNUSED(memoryStatusOff);
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     const int code = sqlite3_open_v2(path.toUtf8().constData(), &db_, flags, nullptr);
     if (code != SQLITE_OK) {
@@ -29,7 +36,7 @@ SqlConnection::SqlConnection(const QString& path) {
     // the last commits, still without corruption.
     exec(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
                         "PRAGMA foreign_keys=ON; PRAGMA temp_store=MEMORY; "
-                        "PRAGMA cache_size=-16000;"));
+                        "PRAGMA cache_size=-131072;"));
 }
 
 SqlConnection::~SqlConnection() {
