@@ -47,7 +47,7 @@ QCoro::Task<void> downloadToFile(QUrl url, QString filePath,
             onProgress(static_cast<double>(received) / static_cast<double>(total));
     };
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &file, drain);
-    co_await reply.get();
+    co_await qCoro(reply.get()).waitForFinished();
     if (reply->bytesAvailable() > 0)
         drain();
 
