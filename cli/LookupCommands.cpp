@@ -23,14 +23,6 @@ QString jsonLine(const QJsonObject& object) {
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
-// A suffix as the tables key it: lower case, no leading dot.
-QString suffixKey(const QString& text) {
-    QString key = text.trimmed().toLower();
-    if (key.startsWith(u'.'))
-        key.remove(0, 1);
-    return key;
-}
-
 QCoro::Task<int> toAscii(QStringList names) {
     if (names.isEmpty()) {
         cli::printErr(QStringLiteral("usage: kelvarn-cli to-ascii NAME..."));
@@ -52,7 +44,7 @@ QCoro::Task<int> parseWhois(QStringList args) {
     bool valid = true;
     for (qsizetype i = 0; i < args.size() && valid; ++i) {
         if (args.at(i) == u"--suffix" && i + 1 < args.size())
-            suffix = suffixKey(args.at(++i));
+            suffix = LookupTables::key(args.at(++i));
         else if (path.isEmpty() && !args.at(i).startsWith(u"--"))
             path = args.at(i);
         else
@@ -101,14 +93,10 @@ std::optional<LookupOptions> readLookupOptions(const QStringList& args) {
                 return std::nullopt;
             continue;
         }
-        const qsizetype equals = value.indexOf(u'=');
-        if (equals <= 0)
+        const bool applied = arg == u"--whois" ? options.tables.overrideWhoisServer(value)
+                                               : options.tables.overrideRdapBase(value);
+        if (!applied)
             return std::nullopt;
-        const QString suffix = suffixKey(value.left(equals));
-        const QString target = value.mid(equals + 1).trimmed();
-        (arg == u"--whois" ? options.tables.whoisServers : options.tables.rdapBases)
-            .insert(suffix, target);
-        options.tables.knownSuffixes.insert(suffix);
     }
     if (options.names.isEmpty())
         return std::nullopt;

@@ -130,30 +130,17 @@ private:
     QStringList args_;
 };
 
-QString suffixKey(const QString& text) {
-    QString key = text.trimmed().toLower();
-    if (key.startsWith(u'.'))
-        key.remove(0, 1);
-    return key;
-}
-
 // Points suffixes at the given servers on top of the workspace's own tables.
 void installServerOverrides(const QStringList& whois, const QStringList& rdap) {
     if (whois.isEmpty() && rdap.isEmpty())
         return;
     LookupTables tables = *LookupTables::current();
-    const auto apply = [&tables](const QStringList& entries, QHash<QString, QString>& table) {
-        for (const QString& entry : entries) {
-            const qsizetype equals = entry.indexOf(u'=');
-            if (equals <= 0)
-                throw UsageError();
-            const QString suffix = suffixKey(entry.left(equals));
-            table.insert(suffix, entry.mid(equals + 1).trimmed());
-            tables.knownSuffixes.insert(suffix);
-        }
-    };
-    apply(whois, tables.whoisServers);
-    apply(rdap, tables.rdapBases);
+    for (const QString& entry : whois)
+        if (!tables.overrideWhoisServer(entry))
+            throw UsageError();
+    for (const QString& entry : rdap)
+        if (!tables.overrideRdapBase(entry))
+            throw UsageError();
     LookupTables::install(std::move(tables));
 }
 

@@ -22,13 +22,6 @@ QList<SuffixServer> readTable(const QString& resource) {
     return rows;
 }
 
-QString tableKey(const QString& suffix) {
-    QString key = suffix.trimmed().toLower();
-    if (key.startsWith(u'.'))
-        key.remove(0, 1);
-    return key;
-}
-
 QMutex& tablesMutex() {
     static QMutex mutex;
     return mutex;
@@ -41,6 +34,23 @@ std::shared_ptr<const LookupTables>& installedTables() {
 }
 
 } // namespace
+
+QString LookupTables::key(const QString& suffix) {
+    QString key = suffix.trimmed().toLower();
+    if (key.startsWith(u'.'))
+        key.remove(0, 1);
+    return key;
+}
+
+bool LookupTables::overrideServer(QHash<QString, QString>& table, const QString& entry) {
+    const qsizetype equals = entry.indexOf(u'=');
+    if (equals <= 0)
+        return false;
+    const QString suffix = key(entry.left(equals));
+    table.insert(suffix, entry.mid(equals + 1).trimmed());
+    knownSuffixes.insert(suffix);
+    return true;
+}
 
 const QList<SuffixServer>& builtInWhoisServers() {
     static const QList<SuffixServer> rows = readTable(QStringLiteral(":/lookup/whois-servers.tsv"));
@@ -80,7 +90,7 @@ void LookupTables::install(LookupTables tables) {
 void installSuffixTables(const QList<SuffixSetting>& settings) {
     LookupTables tables;
     for (const SuffixSetting& setting : settings) {
-        const QString key = tableKey(setting.suffix);
+        const QString key = LookupTables::key(setting.suffix);
         const QString whoisServer = setting.whoisServer.trimmed();
         const QString rdapUrl = setting.rdapUrl.trimmed();
         if (!whoisServer.isEmpty())

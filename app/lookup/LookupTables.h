@@ -23,12 +23,23 @@ struct LookupTables {
     QString whoisServer(const QString& suffix) const { return whoisServers.value(suffix); }
     QString rdapBase(const QString& suffix) const { return rdapBases.value(suffix); }
 
+    // Points a suffix at a server from an entry "SUFFIX=SERVER" (a relay of the user's, a test
+    // fake); false when the entry names no suffix.
+    bool overrideWhoisServer(const QString& entry) { return overrideServer(whoisServers, entry); }
+    bool overrideRdapBase(const QString& entry) { return overrideServer(rdapBases, entry); }
+
+    // A suffix as the tables key it: trimmed, lower case, without one leading dot.
+    static QString key(const QString& suffix);
+
     // The installed tables; the snapshot stays valid while a newer one is installed.
     static std::shared_ptr<const LookupTables> current();
     static void install(LookupTables tables);
 
     // The built-in tables (89 WHOIS servers, 11 RDAP bases), read from the bundled data files.
     static const LookupTables& builtIn();
+
+private:
+    bool overrideServer(QHash<QString, QString>& table, const QString& entry);
 };
 
 // One row of a built-in table, in the table's fixed order.
