@@ -19,19 +19,24 @@ void writeLine(std::FILE* stream, const QString& line) {
 
 CommandRegistration::CommandRegistration(const char* name, const char* usage,
                                          CommandHandler handler) {
-    commands().push_back(
-        {QString::fromUtf8(name), QString::fromUtf8(usage), std::move(handler)});
+    commands().push_back({QString::fromUtf8(name), QString::fromUtf8(usage), std::move(handler)});
 }
 
-const std::vector<Command>& registeredCommands() { return commands(); }
+const std::vector<Command>& registeredCommands() {
+    return commands();
+}
 
-void printOut(const QString& line) { writeLine(stdout, line); }
+void printOut(const QString& line) {
+    writeLine(stdout, line);
+}
 
 void printErr(const QString& line) {
     std::fflush(stdout);
     writeLine(stderr, line);
 }
 
-void flushOut() { std::fflush(stdout); }
+void flushOut() {
+    std::fflush(stdout);
+}
 
 } // namespace kelvarn::cli
