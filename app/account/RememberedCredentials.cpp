@@ -1,6 +1,7 @@
 #include "account/RememberedCredentials.h"
 
 #include "account/KeychainSecretStore.h"
+#include "service/ExceptionText.h"
 
 #include <QDebug>
 
@@ -12,16 +13,6 @@ namespace {
 
 const QString accountKey = QStringLiteral("remembered_login_account");
 const QString passwordKey = QStringLiteral("remembered_login_password");
-
-QString describe(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 } // namespace
 
@@ -52,7 +43,7 @@ QCoro::Task<bool> RememberedCredentials::persist(QString account, QString passwo
     } catch (...) {
         error = std::current_exception();
     }
-    qWarning().noquote() << "Failed to persist remembered credentials:" << describe(error);
+    qWarning().noquote() << "Failed to persist remembered credentials:" << exceptionText(error);
     co_return false;
 }
 
@@ -65,7 +56,7 @@ QCoro::Task<void> RememberedCredentials::clear() {
         error = std::current_exception();
     }
     if (error)
-        qWarning().noquote() << "Failed to clear remembered credentials:" << describe(error);
+        qWarning().noquote() << "Failed to clear remembered credentials:" << exceptionText(error);
 }
 
 QCoro::Task<std::optional<RememberedLogin>> RememberedCredentials::load() {
@@ -79,7 +70,7 @@ QCoro::Task<std::optional<RememberedLogin>> RememberedCredentials::load() {
     } catch (...) {
         error = std::current_exception();
     }
-    qWarning().noquote() << "Failed to load remembered credentials:" << describe(error);
+    qWarning().noquote() << "Failed to load remembered credentials:" << exceptionText(error);
     co_return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "settings/SensitiveWordFilter.h"
 
 #include "service/BackendEndpoints.h"
+#include "service/ExceptionText.h"
 #include "settings/BuiltinWordList.h"
 #include "settings/SensitiveWordStore.h"
 #include "storage/SharedDatabase.h"
@@ -21,16 +22,6 @@ constexpr int fewestStoredWords = 3;
 
 qint64 nowSeconds() {
     return QDateTime::currentSecsSinceEpoch();
-}
-
-QString errorText(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
 }
 
 } // namespace
@@ -62,7 +53,7 @@ QCoro::Task<void> SensitiveWordFilter::load() {
         error = std::current_exception();
     }
     if (error)
-        qWarning().noquote() << "加载敏感词失败:" << errorText(error);
+        qWarning().noquote() << "加载敏感词失败:" << exceptionText(error);
 }
 
 QCoro::Task<void> SensitiveWordFilter::loadOrThrow() {
@@ -91,7 +82,7 @@ QCoro::Task<void> SensitiveWordFilter::sync() {
         error = std::current_exception();
     }
     if (error)
-        qWarning().noquote() << "同步敏感词失败:" << errorText(error);
+        qWarning().noquote() << "同步敏感词失败:" << exceptionText(error);
 }
 
 QCoro::Task<void> SensitiveWordFilter::syncOrThrow() {
