@@ -47,10 +47,14 @@ function(kelvarn_test name)
         DISCOVERY_TIMEOUT 60)
 endfunction()
 
-# Adds a Google Benchmark executable bench_<name> from every .cpp of the current folder.
+# Adds a Google Benchmark executable bench_<name> from every .cpp of the current folder; with
+# QT_MAIN it gets the shared main that starts a QCoreApplication first.
 function(kelvarn_bench name)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "QT_MAIN" "" "LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+    if(ARG_QT_MAIN)
+        list(APPEND sources ${CMAKE_SOURCE_DIR}/bench/support/QtBenchMain.cpp)
+    endif()
     add_executable(bench_${name} ${sources})
     target_link_libraries(bench_${name} PRIVATE kelvarn_policy ${ARG_LIBS})
 endfunction()

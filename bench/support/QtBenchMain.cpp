@@ -1,7 +1,7 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
-// Lookups need a Qt application object for their sockets and timers.
+// Benchmarks of sockets, timers and database replies need a Qt application object.
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
