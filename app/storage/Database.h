@@ -9,6 +9,7 @@
 #include <QString>
 #include <QVariant>
 
+#include <QByteArrayView>
 #include <QHash>
 
 #include <memory>
@@ -31,6 +32,7 @@ private:
 };
 
 class SqlConnection;
+class WalCheckpointer;
 
 // A prepared statement; binds are 1-based like SQLite's, columns 0-based.
 class SqlStatement {
@@ -48,6 +50,8 @@ public:
     SqlStatement& bind(int index, double value);
     SqlStatement& bindNull(int index);
     SqlStatement& bind(int index, const QVariant& value); // null, integer, real or text
+    // Binds UTF-8 text without copying it: the bytes must stay unchanged until reset().
+    SqlStatement& bindUtf8(int index, QByteArrayView utf8);
 
     // Advances to the next row; false when the statement is done.
     bool step();
@@ -91,6 +95,7 @@ public:
 
 private:
     sqlite3* db_ = nullptr;
+    std::unique_ptr<WalCheckpointer> checkpointer_;
     QHash<QString, std::shared_ptr<SqlStatement>> cache_;
 };
 

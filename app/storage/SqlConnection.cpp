@@ -1,4 +1,5 @@
 #include "storage/Database.h"
+#include "storage/WalCheckpointer.h"
 
 #include <sqlite3.h>
 
@@ -33,14 +34,24 @@ SqlConnection::SqlConnection(const QString& path) {
     sqlite3_busy_timeout(db_, 5000);
     // Write-ahead log with NORMAL sync: a commit is in the log before it returns, so a killed
     // process loses nothing committed and never leaves a torn file; only a power cut may drop
-    // the last commits, still without corruption.
-    exec(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
-                        "PRAGMA foreign_keys=ON; PRAGMA temp_store=MEMORY; "
-                        "PRAGMA cache_size=-131072;"));
+    // the last commits, still without corruption. A log that grew during a bulk write is cut
+    // back to 64 MB once it starts over.
+    try {
+        exec(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
+                            "PRAGMA foreign_keys=ON; PRAGMA temp_store=MEMORY; "
+                            "PRAGMA cache_size=-131072; PRAGMA journal_size_limit=67108864;"));
+    } catch (const DatabaseError&) {
+        sqlite3_close_v2(db_); // a file that is not a database; no destructor runs to close it
+        throw;
+    }
+    checkpointer_ = std::make_unique<WalCheckpointer>(path);
+    checkpointer_->watch(db_);
 }
 
 SqlConnection::~SqlConnection() {
     cache_.clear(); // statements go before the connection they belong to
+    sqlite3_wal_hook(db_, nullptr, nullptr);
+    checkpointer_.reset(); // its connection closes first, so closing this one copies the rest
     sqlite3_close_v2(db_);
 }
 

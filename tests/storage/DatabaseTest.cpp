@@ -3,6 +3,9 @@
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -144,9 +147,33 @@ TEST_F(DatabaseTest, UserVersionPersistsAcrossOpensAndClosedDatabaseRefusesJobs)
     EXPECT_EQ(awaitTask(db->run([](SqlConnection& c) { return c.userVersion(); })), 22);
 }
 
-TEST(DatabaseOpen, UnopenablePathThrows) {
+// Commits only append to the write-ahead log; copying it into the file is left to a thread of
+// the database's own, which must do so while the database stays open.
+TEST_F(DatabaseTest, TheLogIsCopiedIntoTheFileWhileTheDatabaseIsOpen) {
+    const QString file = dir.filePath(QStringLiteral("sub/test.db"));
+    const qint64 sizeBefore = QFileInfo(file).size();
+    for (int commit = 0; commit < 2; ++commit) { // each about 4 MB, a thousand pages
+        awaitTask(db->run([](SqlConnection& c) {
+            c.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                                  "WHERE i < 2000) INSERT INTO t(name) SELECT "
+                                  "hex(randomblob(1000)) FROM n"));
+        }));
+    }
+    QDeadlineTimer deadline(30000);
+    while (QFileInfo(file).size() < 4'000'000 && !deadline.hasExpired())
+        QThread::msleep(20);
+    EXPECT_GE(QFileInfo(file).size(), 4'000'000) << "was " << sizeBefore;
+    EXPECT_EQ(countRows(), 4000);
+}
+
+TEST(DatabaseOpen, UnopenablePathsThrow) {
     QTemporaryDir dir;
     EXPECT_THROW(awaitTask(Database::open(dir.path())), DatabaseError); // a folder, not a file
+    QFile notDatabase(dir.filePath(QStringLiteral("notes.db")));
+    ASSERT_TRUE(notDatabase.open(QIODevice::WriteOnly));
+    notDatabase.write(QByteArray(8192, 'x'));
+    notDatabase.close();
+    EXPECT_THROW(awaitTask(Database::open(notDatabase.fileName())), DatabaseError);
 }
 
 } // namespace
