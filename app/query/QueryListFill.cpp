@@ -37,8 +37,9 @@ int fillFromPrefixPage(SqlConnection& connection, qint64 offset, const QStringLi
     while (select.step())
         prefixes.append(select.text(0));
 
-    const auto insertName = [&connection, &known](const QString& domain) {
-        insertQueryName(connection, domain, suffixOf(domain, known));
+    SqlBulkInsert insert = queryNameInsert(connection);
+    const auto insertName = [&insert, &known](const QString& domain) {
+        insert.add({domain, suffixOf(domain, known)});
     };
     for (const QString& prefix : prefixes) {
         const QString p = normalizeDomainInput(prefix);
@@ -55,6 +56,7 @@ int fillFromPrefixPage(SqlConnection& connection, qint64 offset, const QStringLi
                 insertName(name);
         }
     }
+    insert.finish();
     return static_cast<int>(prefixes.size());
 }
 

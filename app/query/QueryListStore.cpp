@@ -149,12 +149,14 @@ QCoro::Task<void> QueryListStore::addNames(QStringList names) {
     // million pasted names never stall the screen.
     const QSet<QString> known = LookupTables::current()->knownSuffixes;
     return database_->transaction([names, known](SqlConnection& connection) {
+        SqlBulkInsert insert = queryNameInsert(connection);
         for (const QString& text : names) {
             const QString domain = normalizeDomainInput(text);
             if (domain.isEmpty() || !domain.contains(QLatin1Char('.')))
                 continue;
-            insertQueryName(connection, domain, suffixOf(domain, known));
+            insert.add({domain, suffixOf(domain, known)});
         }
+        insert.finish();
     });
 }
 

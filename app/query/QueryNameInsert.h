@@ -1,13 +1,11 @@
 #pragma once
 
-#include <QString>
+#include "storage/SqlBulkInsert.h"
 
 namespace kelvarn {
 
-class SqlConnection;
-
-// Adds one normalised name to the query list as a new, selected row; a name already listed is
-// left as it is (the first row wins).
-void insertQueryName(SqlConnection& connection, const QString& domain, const QString& suffix);
+// Adds normalised names, add({domain, suffix}), to the query list as new, selected rows; a name
+// already listed is left as it is (the first row wins). finish() before the commit.
+SqlBulkInsert queryNameInsert(SqlConnection& connection);
 
 } // namespace kelvarn

@@ -39,6 +39,14 @@ SqlStatement& SqlStatement::bind(int index, const QString& value) {
     return *this;
 }
 
+SqlStatement& SqlStatement::bindUtf8(int index, QByteArrayView utf8) {
+    const int code = sqlite3_bind_text(statement_, index, utf8.data(),
+                                       static_cast<int>(utf8.size()), SQLITE_STATIC);
+    if (code != SQLITE_OK)
+        connection_->raise(code);
+    return *this;
+}
+
 SqlStatement& SqlStatement::bind(int index, qint64 value) {
     const int code = sqlite3_bind_int64(statement_, index, value);
     if (code != SQLITE_OK)
