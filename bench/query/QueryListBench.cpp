@@ -55,14 +55,11 @@ BENCHMARK(BM_FillFromPrefixes)->Unit(benchmark::kMillisecond)->Iterations(1)->Us
 
 // Argument: 0 sorts by id (the screen's default), 1 by domain.
 void BM_PageNearTheEnd(benchmark::State& state) {
-    static std::unique_ptr<BenchWorkspace> bench;
-    if (!bench) {
-        bench = std::make_unique<BenchWorkspace>();
-        QCoro::waitFor(bench->store->addNames(benchNames(1000000)));
-    }
+    BenchWorkspace bench; // built before the timed loop; closed while the application exists
+    QCoro::waitFor(bench.store->addNames(benchNames(1000000)));
     const QString column = state.range(0) == 0 ? QStringLiteral("id") : QStringLiteral("domain");
     for (auto _ : state) {
-        const QList<QueryRow> rows = QCoro::waitFor(bench->store->page(900000, column, false));
+        const QList<QueryRow> rows = QCoro::waitFor(bench.store->page(900000, column, false));
         if (rows.size() != QueryListStore::kPageSize)
             state.SkipWithError("short page");
     }
