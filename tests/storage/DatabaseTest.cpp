@@ -1,5 +1,5 @@
 #include "storage/Database.h"
-#include "AwaitTask.h"
+#include "TemporaryDatabaseTest.h"
 
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
@@ -16,20 +16,12 @@ using namespace kelvarn;
 
 namespace {
 
-struct DatabaseTest : testing::Test {
-    QTemporaryDir dir;
-    std::shared_ptr<Database> db;
-
+struct DatabaseTest : TemporaryDatabaseTest {
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        db = awaitTask(Database::open(dir.filePath(QStringLiteral("sub/test.db"))));
+        TemporaryDatabaseTest::SetUp();
         awaitTask(db->run([](SqlConnection& c) {
             c.exec(QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, name TEXT)"));
         }));
-    }
-    void TearDown() override {
-        if (db)
-            awaitTask(db->close());
     }
 
     qint64 countRows() {
@@ -143,14 +135,14 @@ TEST_F(DatabaseTest, UserVersionPersistsAcrossOpensAndClosedDatabaseRefusesJobs)
     awaitTask(db->close());
     EXPECT_THROW(awaitTask(db->run([](SqlConnection&) { return 1; })), DatabaseError);
 
-    db = awaitTask(Database::open(dir.filePath(QStringLiteral("sub/test.db"))));
+    db = awaitTask(Database::open(path()));
     EXPECT_EQ(awaitTask(db->run([](SqlConnection& c) { return c.userVersion(); })), 22);
 }
 
 // Commits only append to the write-ahead log; copying it into the file is left to a thread of
 // the database's own, which must do so while the database stays open.
 TEST_F(DatabaseTest, TheLogIsCopiedIntoTheFileWhileTheDatabaseIsOpen) {
-    const QString file = dir.filePath(QStringLiteral("sub/test.db"));
+    const QString file = path();
     const qint64 sizeBefore = QFileInfo(file).size();
     for (int commit = 0; commit < 2; ++commit) { // each about 4 MB, a thousand pages
         awaitTask(db->run([](SqlConnection& c) {

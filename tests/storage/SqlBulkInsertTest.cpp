@@ -1,25 +1,14 @@
 #include "storage/SqlBulkInsert.h"
-#include "AwaitTask.h"
-#include "storage/Database.h"
+#include "TemporaryDatabaseTest.h"
 
 #include <QStringList>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace kelvarn;
 
 namespace {
 
-struct SqlBulkInsertTest : testing::Test {
-    QTemporaryDir dir;
-    std::shared_ptr<Database> db;
-
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        db = awaitTask(Database::open(dir.filePath(QStringLiteral("bulk.db"))));
-    }
-    void TearDown() override { awaitTask(db->close()); }
-
+struct SqlBulkInsertTest : TemporaryDatabaseTest {
     // Every row of t as "a|b|typeof(b)", in insertion order.
     QStringList rows() {
         return awaitTask(db->run([](SqlConnection& c) {
