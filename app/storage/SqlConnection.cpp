@@ -35,11 +35,13 @@ SqlConnection::SqlConnection(const QString& path) {
     // Write-ahead log with NORMAL sync: a commit is in the log before it returns, so a killed
     // process loses nothing committed and never leaves a torn file; only a power cut may drop
     // the last commits, still without corruption. A log that grew during a bulk write is cut
-    // back to 64 MB once it starts over.
+    // back to 64 MB once it starts over. A new file gets 8 KB pages, which halve the log's
+    // frames, and the writes that come with them, on bulk inserts; an existing file keeps its own.
     try {
-        exec(QStringLiteral("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
-                            "PRAGMA foreign_keys=ON; PRAGMA temp_store=MEMORY; "
-                            "PRAGMA cache_size=-131072; PRAGMA journal_size_limit=67108864;"));
+        exec(QStringLiteral(
+            "PRAGMA page_size=8192; PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "
+            "PRAGMA foreign_keys=ON; PRAGMA temp_store=MEMORY; "
+            "PRAGMA cache_size=-131072; PRAGMA journal_size_limit=67108864;"));
     } catch (const DatabaseError&) {
         sqlite3_close_v2(db_); // a file that is not a database; no destructor runs to close it
         throw;

@@ -6,12 +6,12 @@ namespace kelvarn {
 
 namespace {
 
-// SQLite's own threshold: a log of about 4 MB is worth copying back.
+// SQLite's own threshold: a thousand pages (8 MB of 8 KB pages) are worth copying back.
 constexpr int kCheckpointFrames = 1000;
 // Back-to-back commits can keep the background copy from ever catching up, and the log only
-// starts over once a copy has caught up. Past this size (about 256 MB of 4 KB pages) the
-// committing connection copies the log itself, so the file stays bounded.
-constexpr int kForcedCheckpointFrames = 64000;
+// starts over once a copy has caught up. Past this size (256 MB of 8 KB pages) the committing
+// connection copies the log itself, so the file stays bounded.
+constexpr int kForcedCheckpointFrames = 32000;
 
 } // namespace
 
