@@ -55,7 +55,9 @@ auto onRegistry(QString uid, Job job) -> QCoro::Task<std::invoke_result_t<Job&, 
     }
 }
 
-// The legacy files of the single-database layout move into a user's first workspace.
+// The legacy files of the single-database layout move into a user's first workspace. A write-
+// ahead log or rollback journal left beside the file holds committed rows (or the undo of a torn
+// write) and goes along, before the file itself: until the file has moved, a retry finds it again.
 void moveLegacyDatabase(const QString& uid, const QString& workspaceFolder) {
     QDir().mkpath(workspaceFolder);
     const QString target = QDir(workspaceFolder).filePath(QStringLiteral("whois.sqlite"));
@@ -64,6 +66,10 @@ void moveLegacyDatabase(const QString& uid, const QString& workspaceFolder) {
     for (const QString& source :
          {StoragePaths::legacyUserDatabaseFile(uid), StoragePaths::legacyDatabaseFile()}) {
         if (QFile::exists(source)) {
+            for (const QString& companion : {QStringLiteral("-wal"), QStringLiteral("-journal")}) {
+                if (QFile::exists(source + companion))
+                    QFile::rename(source + companion, target + companion);
+            }
             QFile::rename(source, target);
             return;
         }

@@ -124,10 +124,16 @@ TEST_F(RegistryTest, LegacyFileMovesOnlyIntoTheFirstWorkspacePreferringThePerUse
     EXPECT_TRUE(QFile::exists(StoragePaths::legacyDatabaseFile()));
 }
 
-TEST_F(RegistryTest, SingleLegacyFileMovesWhenNoPerUserFileExists) {
-    writeFile(StoragePaths::legacyDatabaseFile(), "single");
+// A log left by a program that stopped without closing the file holds committed rows.
+TEST_F(RegistryTest, SingleLegacyFileMovesWithItsLogWhenNoPerUserFileExists) {
+    const QString legacy = StoragePaths::legacyDatabaseFile();
+    writeFile(legacy, "single");
+    writeFile(legacy + QStringLiteral("-wal"), "log");
     const Workspace first = awaitTask(createWorkspace(uid, {}));
-    EXPECT_EQ(readFile(StoragePaths::workspaceDatabaseFile(uid, first.id)), "single");
+    const QString moved = StoragePaths::workspaceDatabaseFile(uid, first.id);
+    EXPECT_EQ(readFile(moved), "single");
+    EXPECT_EQ(readFile(moved + QStringLiteral("-wal")), "log");
+    EXPECT_FALSE(QFile::exists(legacy + QStringLiteral("-wal")));
 }
 
 TEST_F(RegistryTest, SkipPickerReadsTrueOnlyForOne) {
