@@ -68,6 +68,8 @@ public:
     int columnCount() const;
 
 private:
+    SqlStatement& checked(int bindCode); // raises the connection's error unless the bind worked
+
     SqlConnection* connection_;
     sqlite3_stmt* statement_ = nullptr;
 };

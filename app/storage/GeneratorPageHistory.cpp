@@ -1,9 +1,9 @@
 #include "storage/GeneratorPageHistory.h"
 
+#include "storage/PageStateJson.h"
 #include "storage/WorkspaceDatabase.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace kelvarn {
@@ -22,28 +22,22 @@ std::optional<QString> textMember(const QJsonObject& object, const QString& name
 } // namespace
 
 QString encodeGeneratorPageHistory(const GeneratorPageHistory& history) {
-    QJsonObject suffixes;
-    for (auto it = history.suffixes.cbegin(); it != history.suffixes.cend(); ++it)
-        suffixes.insert(it.key(), it.value());
-    const QJsonObject object{
-        {QStringLiteral("leftWords"), history.leftWords},
-        {QStringLiteral("rightWords"), history.rightWords},
-        {QStringLiteral("suffixes"), suffixes},
-        {QStringLiteral("customSuffixes"), history.customSuffixes},
-        {QStringLiteral("whoisFields"), QJsonArray::fromStringList(history.whoisFields)},
-        {QStringLiteral("queryTabValue"), history.queryTabValue}};
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    return PageStateJson::toText(
+        {{QStringLiteral("leftWords"), history.leftWords},
+         {QStringLiteral("rightWords"), history.rightWords},
+         {QStringLiteral("suffixes"), PageStateJson::fromTicks(history.suffixes)},
+         {QStringLiteral("customSuffixes"), history.customSuffixes},
+         {QStringLiteral("whoisFields"), QJsonArray::fromStringList(history.whoisFields)},
+         {QStringLiteral("queryTabValue"), history.queryTabValue}});
 }
 
 RestoredPageHistory decodeGeneratorPageHistory(const QString& stored) {
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(stored.toUtf8(), &error);
-    if (stored.isEmpty() || error.error != QJsonParseError::NoError || !document.isObject())
+    const auto object = PageStateJson::parseObject(stored);
+    if (!object)
         return {};
-    const QJsonObject object = document.object();
-    return {textMember(object, QStringLiteral("leftWords")),
-            textMember(object, QStringLiteral("rightWords")),
-            textMember(object, QStringLiteral("customSuffixes"))};
+    return {textMember(*object, QStringLiteral("leftWords")),
+            textMember(*object, QStringLiteral("rightWords")),
+            textMember(*object, QStringLiteral("customSuffixes"))};
 }
 
 QCoro::Task<void> saveGeneratorPageHistory(const WorkspaceDatabase& workspace,

@@ -1,10 +1,10 @@
 #include "storage/GeneratorState.h"
 
+#include "storage/PageStateJson.h"
 #include "storage/SuffixSettingsStore.h"
 #include "storage/WorkspaceDatabase.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 
 namespace kelvarn {
 
@@ -13,24 +13,10 @@ const QString settingKey = QStringLiteral("generator_state");
 }
 
 QString encodeGeneratorState(const GeneratorState& state) {
-    QJsonObject suffixes;
-    for (auto it = state.suffixes.cbegin(); it != state.suffixes.cend(); ++it)
-        suffixes.insert(it.key(), it.value());
-    const QJsonObject object{
-        {QStringLiteral("suffixes"), suffixes},
-        {QStringLiteral("whoisFields"), QJsonArray::fromStringList(state.whoisFields)},
-        {QStringLiteral("queryTabValue"), state.queryTabValue}};
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
-std::optional<QJsonObject> decodeGeneratorState(const QString& stored) {
-    if (stored.isEmpty())
-        return std::nullopt;
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(stored.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return std::nullopt;
-    return document.object();
+    return PageStateJson::toText(
+        {{QStringLiteral("suffixes"), PageStateJson::fromTicks(state.suffixes)},
+         {QStringLiteral("whoisFields"), QJsonArray::fromStringList(state.whoisFields)},
+         {QStringLiteral("queryTabValue"), state.queryTabValue}});
 }
 
 void addMissingTicks(GeneratorState& state, const QList<SuffixSetting>& configured) {
@@ -65,7 +51,7 @@ GeneratorState applyStoredGeneratorState(GeneratorState state, const QJsonObject
 QCoro::Task<GeneratorState> restoreGeneratorState(const WorkspaceDatabase& workspace,
                                                   GeneratorState current) {
     addMissingTicks(current, co_await loadSuffixSettings(workspace));
-    const auto stored = decodeGeneratorState(co_await workspace.getSetting(settingKey));
+    const auto stored = PageStateJson::parseObject(co_await workspace.getSetting(settingKey));
     if (!stored)
         co_return current;
     const QString customSuffixes = stored->value(QStringLiteral("customSuffixes")).toString();

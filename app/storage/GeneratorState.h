@@ -7,8 +7,6 @@
 #include <QMap>
 #include <QStringList>
 
-#include <optional>
-
 namespace kelvarn {
 
 class WorkspaceDatabase;
@@ -24,8 +22,6 @@ struct GeneratorState {
 };
 
 QString encodeGeneratorState(const GeneratorState& state);
-// The stored object; none when the text is empty, not JSON or not an object.
-std::optional<QJsonObject> decodeGeneratorState(const QString& stored);
 // Every configured suffix without a tick entry gets one, unticked.
 void addMissingTicks(GeneratorState& state, const QList<SuffixSetting>& configured);
 // Takes from the stored object what fits: booleans for suffixes that have a tick entry, the

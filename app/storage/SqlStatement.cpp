@@ -30,42 +30,35 @@ SqlStatement& SqlStatement::operator=(SqlStatement&& other) noexcept {
     return *this;
 }
 
+SqlStatement& SqlStatement::checked(int bindCode) {
+    if (bindCode != SQLITE_OK)
+        connection_->raise(bindCode);
+    return *this;
+}
+
 SqlStatement& SqlStatement::bind(int index, const QString& value) {
     const QByteArray utf8 = value.toUtf8();
     const int code = sqlite3_bind_text(statement_, index, utf8.constData(),
                                        static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
-    if (code != SQLITE_OK)
-        connection_->raise(code);
-    return *this;
+    return checked(code);
 }
 
 SqlStatement& SqlStatement::bindUtf8(int index, QByteArrayView utf8) {
     const int code = sqlite3_bind_text(statement_, index, utf8.data(),
                                        static_cast<int>(utf8.size()), SQLITE_STATIC);
-    if (code != SQLITE_OK)
-        connection_->raise(code);
-    return *this;
+    return checked(code);
 }
 
 SqlStatement& SqlStatement::bind(int index, qint64 value) {
-    const int code = sqlite3_bind_int64(statement_, index, value);
-    if (code != SQLITE_OK)
-        connection_->raise(code);
-    return *this;
+    return checked(sqlite3_bind_int64(statement_, index, value));
 }
 
 SqlStatement& SqlStatement::bind(int index, double value) {
-    const int code = sqlite3_bind_double(statement_, index, value);
-    if (code != SQLITE_OK)
-        connection_->raise(code);
-    return *this;
+    return checked(sqlite3_bind_double(statement_, index, value));
 }
 
 SqlStatement& SqlStatement::bindNull(int index) {
-    const int code = sqlite3_bind_null(statement_, index);
-    if (code != SQLITE_OK)
-        connection_->raise(code);
-    return *this;
+    return checked(sqlite3_bind_null(statement_, index));
 }
 
 SqlStatement& SqlStatement::bind(int index, const QVariant& value) {

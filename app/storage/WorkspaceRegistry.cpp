@@ -58,9 +58,7 @@ auto onRegistry(QString uid, Job job) -> QCoro::Task<std::invoke_result_t<Job&, 
 // The legacy files of the single-database layout move into a user's first workspace. A write-
 // ahead log or rollback journal left beside the file holds committed rows (or the undo of a torn
 // write) and goes along, before the file itself: until the file has moved, a retry finds it again.
-void moveLegacyDatabase(const QString& uid, const QString& workspaceFolder) {
-    QDir().mkpath(workspaceFolder);
-    const QString target = QDir(workspaceFolder).filePath(QStringLiteral("whois.sqlite"));
+void moveLegacyDatabase(const QString& uid, const QString& target) {
     if (QFile::exists(target))
         return;
     for (const QString& source :
@@ -114,6 +112,7 @@ QCoro::Task<Workspace> createWorkspace(QString uid, QString name) {
     if (workspace.name.isEmpty())
         workspace.name = defaultWorkspaceName(now);
     const QString folder = StoragePaths::workspaceFolder(uid, workspace.id);
+    const QString databaseFile = StoragePaths::workspaceDatabaseFile(uid, workspace.id);
 
     auto insert = [workspace](SqlConnection& c) {
         auto count = c.prepare(QStringLiteral("SELECT COUNT(*) AS c FROM workspaces"));
@@ -129,10 +128,10 @@ QCoro::Task<Workspace> createWorkspace(QString uid, QString name) {
         return empty;
     };
     const bool wasFirst = co_await onRegistry(uid, std::move(insert));
-    auto makeFolder = [uid, folder, wasFirst] {
+    auto makeFolder = [uid, folder, databaseFile, wasFirst] {
         QDir().mkpath(folder);
         if (wasFirst)
-            moveLegacyDatabase(uid, folder);
+            moveLegacyDatabase(uid, databaseFile);
     };
     co_await QtConcurrent::run(std::move(makeFolder));
     co_return workspace;
