@@ -1,5 +1,7 @@
 #include "settings/UpdateArchive.h"
 
+#include "settings/UpdateFailure.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -7,7 +9,6 @@
 #include <zip.h>
 
 #include <memory>
-#include <stdexcept>
 
 namespace kelvarn {
 
@@ -16,36 +17,32 @@ namespace {
 using ZipArchive = std::unique_ptr<zip_t, decltype(&zip_discard)>;
 using ZipEntry = std::unique_ptr<zip_file_t, decltype(&zip_fclose)>;
 
-[[noreturn]] void fail(const QString& message) {
-    throw std::runtime_error(message.toStdString());
-}
-
 QString targetOf(const QString& dir, const QString& entryName) {
     return QDir::cleanPath(QDir(dir).filePath(entryName));
 }
 
 void makeFolder(const QString& path) {
     if (!QDir().mkpath(path))
-        fail(QStringLiteral("cannot create folder %1").arg(path));
+        failUpdate(QStringLiteral("cannot create folder %1").arg(path));
 }
 
 void writeEntry(zip_t* archive, zip_uint64_t index, const QString& target) {
     ZipEntry entry(zip_fopen_index(archive, index, 0), &zip_fclose);
     if (!entry)
-        fail(QStringLiteral("cannot read %1: %2")
-                 .arg(target, QString::fromUtf8(zip_strerror(archive))));
+        failUpdate(QStringLiteral("cannot read %1: %2")
+                       .arg(target, QString::fromUtf8(zip_strerror(archive))));
     QFile file(target);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fail(QStringLiteral("cannot write %1: %2").arg(target, file.errorString()));
+        failUpdate(QStringLiteral("cannot write %1: %2").arg(target, file.errorString()));
     char buffer[64 * 1024];
     for (;;) {
         const zip_int64_t read = zip_fread(entry.get(), buffer, sizeof buffer);
         if (read < 0)
-            fail(QStringLiteral("cannot unpack %1").arg(target));
+            failUpdate(QStringLiteral("cannot unpack %1").arg(target));
         if (read == 0)
             break;
         if (file.write(buffer, read) != read)
-            fail(QStringLiteral("cannot write %1: %2").arg(target, file.errorString()));
+            failUpdate(QStringLiteral("cannot write %1: %2").arg(target, file.errorString()));
     }
 }
 
@@ -66,7 +63,7 @@ void extractUpdateArchive(const QString& archivePath, const QString& targetDir) 
         zip_error_init_with_code(&zipError, error);
         const QString reason = QString::fromUtf8(zip_error_strerror(&zipError));
         zip_error_fini(&zipError);
-        fail(QStringLiteral("cannot open archive %1: %2").arg(archivePath, reason));
+        failUpdate(QStringLiteral("cannot open archive %1: %2").arg(archivePath, reason));
     }
     const QString root = QDir::cleanPath(QDir(targetDir).absolutePath());
     makeFolder(root);

@@ -4,8 +4,10 @@
 #include "settings/ReleaseDownload.h"
 #include "settings/ReleaseSignature.h"
 #include "settings/UpdateArchive.h"
+#include "settings/UpdateFailure.h"
 
 #include <QCoreApplication>
+#include <QCoro/QCoroFuture>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -13,17 +15,14 @@
 #include <QProcess>
 #include <QSaveFile>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
-#include <stdexcept>
+#include <optional>
 
 namespace kelvarn {
 
 namespace {
-
-[[noreturn]] void fail(const QString& message) {
-    throw std::runtime_error(message.toStdString());
-}
 
 bool isUsableVersionText(const QString& version) {
     return !version.isEmpty() && !version.contains(u'/') && !version.contains(u'\\') &&
@@ -49,7 +48,7 @@ QUrl Updater::downloadAddressFor(const QString& url) {
     address.replace(QStringLiteral(".exe"), QStringLiteral(".zip"));
     const QUrl parsed(address, QUrl::StrictMode);
     if (!parsed.isValid() || parsed.scheme() != u"https" || parsed.host().isEmpty())
-        fail(QStringLiteral("下载地址必须是 https 地址: %1").arg(url));
+        failUpdate(QStringLiteral("下载地址必须是 https 地址: %1").arg(url));
     return parsed;
 }
 
@@ -74,7 +73,7 @@ QCoro::Task<void> Updater::startUpdate(QString url, QString version) {
 
 QCoro::Task<void> Updater::runUpdate(QString url, QString version) {
     if (!isUsableVersionText(version))
-        fail(QStringLiteral("版本号不能用作文件名: %1").arg(version));
+        failUpdate(QStringLiteral("版本号不能用作文件名: %1").arg(version));
     const QUrl address = downloadAddressFor(url);
     const QDir folder(workFolder());
     const QString archivePath = folder.filePath(QStringLiteral("update_%1.zip").arg(version));
@@ -84,11 +83,26 @@ QCoro::Task<void> Updater::runUpdate(QString url, QString version) {
 
     const QString extractionFolder =
         folder.filePath(QStringLiteral("update_extracted_%1").arg(version));
-    extractUpdateArchive(archivePath, extractionFolder);
+    // Unpacking and the signature check take long enough to freeze the window: they run on a
+    // worker thread. QtConcurrent carries only QException across, so the unpack failure comes
+    // back as its text.
+    auto extract = [archivePath, extractionFolder]() -> std::optional<QString> {
+        try {
+            extractUpdateArchive(archivePath, extractionFolder);
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+        return std::nullopt;
+    };
+    if (const auto problem = co_await QtConcurrent::run(std::move(extract)))
+        failUpdate(*problem);
 
     const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    if (const auto problem = releaseSignatureProblem(QDir(extractionFolder).filePath(program)))
-        fail(*problem);
+    auto checkSignature = [executable = QDir(extractionFolder).filePath(program)] {
+        return releaseSignatureProblem(executable);
+    };
+    if (const auto problem = co_await QtConcurrent::run(std::move(checkSignature)))
+        failUpdate(*problem);
 
     appendLog(QStringLiteral("Start update. Executable: %1\nExtracted: %2\n")
                   .arg(QCoreApplication::applicationFilePath(), extractionFolder));
@@ -105,10 +119,10 @@ void Updater::launchInstallScript(const QString& extractionFolder) const {
         QFileInfo(QCoreApplication::applicationFilePath()).fileName());
     if (!script.open(QIODevice::WriteOnly) || script.write(text.toLocal8Bit()) < 0 ||
         !script.commit())
-        fail(QStringLiteral("cannot write %1: %2").arg(scriptPath, script.errorString()));
+        failUpdate(QStringLiteral("cannot write %1: %2").arg(scriptPath, script.errorString()));
     if (!QProcess::startDetached(QStringLiteral("cmd.exe"),
                                  {QStringLiteral("/c"), QDir::toNativeSeparators(scriptPath)}))
-        fail(QStringLiteral("cannot start the install script"));
+        failUpdate(QStringLiteral("cannot start the install script"));
 }
 
 void Updater::setProgress(double progress) {
