@@ -13,6 +13,8 @@ std::shared_ptr<Database>& slot() {
     return database;
 }
 
+} // namespace
+
 void migrate(SqlConnection& c) {
     const int from = c.userVersion();
     if (from >= version)
@@ -34,8 +36,6 @@ void migrate(SqlConnection& c) {
     }
     c.setUserVersion(version);
 }
-
-} // namespace
 
 QCoro::Task<void> open() {
     if (slot())
