@@ -1,5 +1,6 @@
 #pragma once
 
+#include "service/ApiEnvelope.h"
 #include "service/RequestSigner.h"
 
 #include <QJsonObject>
@@ -13,10 +14,9 @@ struct Response;
 
 namespace kelvarn::devbackend {
 
-// The wire code of a request that went through; the payload then carries the service's own code.
-inline constexpr int wireOkCode = 10000;
-inline constexpr int serviceOkCode = 100000;
-inline constexpr int sessionExpiredCode = 100002;
+inline constexpr int wireOkCode = ApiEnvelope::wireOkCode;
+inline constexpr int serviceOkCode = ApiEnvelope::serviceOkCode;
+inline constexpr int sessionExpiredCode = ApiEnvelope::sessionExpiredCode;
 
 // Every parameter of a request: query string, form body or the plain fields of a multipart body.
 ApiParams requestParams(const httplib::Request& request);

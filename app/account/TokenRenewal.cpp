@@ -12,15 +12,14 @@
 namespace kelvarn {
 
 namespace {
-constexpr qint64 sessionExpiredCode = 100002;
 constexpr auto renewalPeriod = std::chrono::hours(2);
 } // namespace
 
 QCoro::Task<RenewalOutcome> renewAccessToken() {
     const ApiEnvelope reply = co_await backend::extendAuth(co_await getDeviceIdentifier());
     if (!isServiceOk(reply))
-        co_return reply.code() == sessionExpiredCode ? RenewalOutcome::Expired
-                                                     : RenewalOutcome::Unchanged;
+        co_return reply.code() == ApiEnvelope::sessionExpiredCode ? RenewalOutcome::Expired
+                                                                  : RenewalOutcome::Unchanged;
     const QJsonValue token = reply.data().toObject().value(QStringLiteral("Token"));
     if (!token.isString())
         co_return RenewalOutcome::Unchanged;
@@ -35,7 +34,6 @@ TokenRenewalTimer::TokenRenewalTimer(QObject* parent)
 }
 
 void TokenRenewalTimer::start() {
-    timer_.stop();
     timer_.start();
 }
 

@@ -13,7 +13,11 @@ namespace kelvarn {
 // failures carry `Code` -1, so callers test one rule (isServiceOk) instead of transport details.
 class ApiEnvelope {
 public:
+    // The wire code of a request that went through; the payload then carries the service's code.
+    static constexpr int wireOkCode = 10000;
     static constexpr int serviceOkCode = 100000;
+    // The service refuses a token whose session is over.
+    static constexpr int sessionExpiredCode = 100002;
     static constexpr int clientFailureCode = -1;
 
     ApiEnvelope() = default;

@@ -15,8 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int deletionReplyCode = 10000;
-
 // Runs one call and turns anything it throws into a failure reply with the operation's prefix.
 QCoro::Task<ApiEnvelope> guarded(QString prefix, std::function<QCoro::Task<ApiEnvelope>()> call) {
     try {
@@ -24,10 +22,6 @@ QCoro::Task<ApiEnvelope> guarded(QString prefix, std::function<QCoro::Task<ApiEn
     } catch (const std::exception& error) {
         co_return ApiEnvelope::failure(prefix + QString::fromUtf8(error.what()));
     }
-}
-
-QString currentSeconds() {
-    return QString::number(QDateTime::currentSecsSinceEpoch());
 }
 
 // Captcha pictures may arrive as data URLs; only the Base64 after the last comma is a picture.
@@ -81,15 +75,13 @@ QCoro::Task<ApiEnvelope> login(LoginRequest request) {
 }
 
 QCoro::Task<std::optional<QString>> loginCaptcha(QString account) {
-    return fetchCaptcha(
-        QStringLiteral("/v50/user/imgcode"),
-        {{QStringLiteral("timestamp"), currentSeconds()}, {QStringLiteral("account"), account}});
+    return fetchCaptcha(QStringLiteral("/v50/user/imgcode"),
+                        {{QStringLiteral("account"), account}});
 }
 
 QCoro::Task<std::optional<QString>> feedbackCaptcha() {
     return fetchCaptcha(QStringLiteral("/v50/user/imgcodebytype"),
-                        {{QStringLiteral("timestamp"), currentSeconds()},
-                         {QStringLiteral("imgType"), QStringLiteral("quarvoSubmit")}});
+                        {{QStringLiteral("imgType"), QStringLiteral("quarvoSubmit")}});
 }
 
 QCoro::Task<ApiEnvelope> sendSmsCode() {
@@ -149,7 +141,7 @@ QCoro::Task<QMap<QString, QString>> deletionDates(QStringList domains) {
         const QString path = QStringLiteral("/v50/domain/booksearch");
         const ApiEnvelope reply = co_await ApiClient::getQuery(path, params);
         // This endpoint reports success with the wire code inside its payload, not 100000.
-        if (reply.code() != deletionReplyCode) {
+        if (reply.code() != ApiEnvelope::wireOkCode) {
             qDebug().noquote() << QString::fromUtf8("查询删除时间异常: ") + reply.msg();
             co_return dates;
         }

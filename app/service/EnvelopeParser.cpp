@@ -9,8 +9,6 @@
 namespace kelvarn {
 namespace {
 
-constexpr int wireSuccessCode = 10000;
-
 enum class Charset { Latin1, Ascii, Utf8 };
 
 const QList<QByteArray>& asciiNames() {
@@ -82,7 +80,7 @@ QString messageOr(const QJsonObject& envelope, const QString& fallback) {
 
 ApiEnvelope normalise(const QJsonObject& envelope) {
     const QJsonValue code = envelope.value(QStringLiteral("Code"));
-    if (code.isDouble() && code.toDouble() == wireSuccessCode) {
+    if (code.isDouble() && code.toDouble() == ApiEnvelope::wireOkCode) {
         const QJsonValue data = envelope.value(QStringLiteral("Data"));
         if (data.isObject())
             return ApiEnvelope(data.toObject());
