@@ -24,6 +24,18 @@ qint64 nowSeconds() {
     return QDateTime::currentSecsSinceEpoch();
 }
 
+// Runs one step and logs its failure: a failed load or sync leaves the list as it was.
+QCoro::Task<void> logFailure(QCoro::Task<void> step, const char* failureText) {
+    std::exception_ptr error;
+    try {
+        co_await std::move(step);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error)
+        qWarning().noquote() << failureText << exceptionText(error);
+}
+
 } // namespace
 
 SensitiveWordFilter::SensitiveWordFilter(DatabaseProvider database,
@@ -46,14 +58,7 @@ QCoro::Task<void> SensitiveWordFilter::startSequence() {
 }
 
 QCoro::Task<void> SensitiveWordFilter::load() {
-    std::exception_ptr error;
-    try {
-        co_await loadOrThrow();
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error)
-        qWarning().noquote() << "加载敏感词失败:" << exceptionText(error);
+    return logFailure(loadOrThrow(), "加载敏感词失败:");
 }
 
 QCoro::Task<void> SensitiveWordFilter::loadOrThrow() {
@@ -75,14 +80,7 @@ QCoro::Task<void> SensitiveWordFilter::loadOrThrow() {
 }
 
 QCoro::Task<void> SensitiveWordFilter::sync() {
-    std::exception_ptr error;
-    try {
-        co_await syncOrThrow();
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (error)
-        qWarning().noquote() << "同步敏感词失败:" << exceptionText(error);
+    return logFailure(syncOrThrow(), "同步敏感词失败:");
 }
 
 QCoro::Task<void> SensitiveWordFilter::syncOrThrow() {

@@ -2,6 +2,7 @@
 
 #include "settings/StoredTextCipher.h"
 #include "storage/Database.h"
+#include "storage/SqlBulkInsert.h"
 
 namespace kelvarn {
 
@@ -35,36 +36,31 @@ QCoro::Task<SensitiveWordStore::Contents> SensitiveWordStore::read() {
 }
 
 QCoro::Task<void> SensitiveWordStore::replaceWords(QStringList words, qint64 createTime) {
-    // Jobs capture by reference: this frame outlives the awaited job, and GCC 12 may destroy a
-    // job's captures twice when it travels through a temporary inside co_await.
-    auto job = [&words, createTime](SqlConnection& connection) {
-        auto remove =
-            connection.prepare(QStringLiteral("DELETE FROM sensitive_words WHERE word_type = ?"));
-        remove.bind(1, wordType).exec();
-        auto insert = connection.prepare(QStringLiteral(
-            "INSERT INTO sensitive_words (word, word_type, create_time) VALUES (?, ?, ?)"));
-        for (const QString& word : words) {
-            if (word.isEmpty())
-                continue;
-            insert.bind(1, StoredTextCipher::toStored(word)).bind(2, wordType).bind(3, createTime);
-            insert.exec();
-            insert.reset();
-        }
-    };
-    co_await database_->transaction(std::move(job));
+    words.removeAll(QString());
+    return replaceRows(wordType, std::move(words), createTime);
 }
 
 QCoro::Task<void> SensitiveWordStore::replaceVersion(QString version, qint64 createTime) {
-    auto job = [&version, createTime](SqlConnection& connection) {
+    return replaceRows(versionType, {version}, createTime);
+}
+
+QCoro::Task<void> SensitiveWordStore::replaceRows(int type, QStringList texts, qint64 createTime) {
+    // Jobs capture by reference: this frame outlives the awaited job, and GCC 12 may destroy a
+    // job's captures twice when it travels through a temporary inside co_await.
+    auto job = [type, &texts, createTime](SqlConnection& connection) {
         auto remove =
             connection.prepare(QStringLiteral("DELETE FROM sensitive_words WHERE word_type = ?"));
-        remove.bind(1, versionType).exec();
-        auto insert = connection.prepare(QStringLiteral(
-            "INSERT INTO sensitive_words (word, word_type, create_time) VALUES (?, ?, ?)"));
-        insert.bind(1, StoredTextCipher::toStored(version))
-            .bind(2, versionType)
-            .bind(3, createTime);
-        insert.exec();
+        remove.bind(1, type).exec();
+        // The INTEGER columns store the number texts as integers.
+        SqlBulkInsert insert(
+            connection,
+            QStringLiteral("INSERT INTO sensitive_words (word, word_type, create_time)"),
+            QStringLiteral("(?, ?, ?)"));
+        const QString typeText = QString::number(type);
+        const QString timeText = QString::number(createTime);
+        for (const QString& text : texts)
+            insert.add({StoredTextCipher::toStored(text), typeText, timeText});
+        insert.finish();
     };
     co_await database_->transaction(std::move(job));
 }

@@ -28,6 +28,9 @@ public:
     QCoro::Task<void> replaceVersion(QString version, qint64 createTime);
 
 private:
+    // Replaces every row of the given word_type with one row per text, in one transaction.
+    QCoro::Task<void> replaceRows(int type, QStringList texts, qint64 createTime);
+
     std::shared_ptr<Database> database_;
 };
 
