@@ -3,7 +3,6 @@
 #include "settings/SensitiveWordFilter.h"
 #include "storage/Database.h"
 
-#include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
 #include <random>
@@ -55,11 +54,3 @@ void BM_FilterSensitive(benchmark::State& state) {
 BENCHMARK(BM_FilterSensitive)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
