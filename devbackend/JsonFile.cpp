@@ -17,13 +17,17 @@ QJsonObject loadOrCreateJson(const QString& path, const QJsonObject& defaults) {
             throw std::runtime_error(path.toStdString() + ": " + error.errorString().toStdString());
         return document.object();
     }
+    saveJson(path, defaults);
+    return defaults;
+}
+
+void saveJson(const QString& path, const QJsonObject& object) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         throw std::runtime_error("cannot write " + path.toStdString());
-    file.write(QJsonDocument(defaults).toJson());
+    file.write(QJsonDocument(object).toJson());
     if (!file.commit())
         throw std::runtime_error("cannot write " + path.toStdString());
-    return defaults;
 }
 
 void appendJsonLine(const QString& path, const QJsonObject& record) {

@@ -9,6 +9,9 @@ namespace kelvarn::devbackend {
 // with `defaults` first, so that a developer finds every setting there to edit.
 QJsonObject loadOrCreateJson(const QString& path, const QJsonObject& defaults);
 
+// Replaces the file with the indented object in one step; throws std::runtime_error on failure.
+void saveJson(const QString& path, const QJsonObject& object);
+
 // Appends one compact JSON line (logs of usage events and feedback).
 void appendJsonLine(const QString& path, const QJsonObject& record);
 

@@ -1,11 +1,11 @@
 #include "UserStore.h"
 
+#include "JsonFile.h"
 #include "RandomText.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <openssl/evp.h>
 
 #include <stdexcept>
@@ -112,12 +112,7 @@ void UserStore::save() const {
     QJsonArray users;
     for (const BackendUser& user : users_)
         users.append(toJson(user));
-    QSaveFile file(filePath_);
-    if (!file.open(QIODevice::WriteOnly))
-        throw std::runtime_error("cannot write " + filePath_.toStdString());
-    file.write(QJsonDocument(QJsonObject{{QStringLiteral("users"), users}}).toJson());
-    if (!file.commit())
-        throw std::runtime_error("cannot write " + filePath_.toStdString());
+    saveJson(filePath_, QJsonObject{{QStringLiteral("users"), users}});
 }
 
 QString UserStore::maskedMobile(const QString& mobile) {
