@@ -21,14 +21,8 @@ protected:
 
     ApiEnvelope login(const QString& account, const QString& password, const QString& device,
                       std::optional<QString> imageCode = {}, std::optional<QString> smsCode = {}) {
-        backend::LoginRequest request{account,
-                                      encipherForLogin(publicKey(), password),
-                                      QStringLiteral("test-pc"),
-                                      device,
-                                      true,
-                                      imageCode,
-                                      smsCode};
-        return QCoro::waitFor(backend::login(request));
+        return loginWithKey(publicKey(), account, password, device, std::move(imageCode),
+                            std::move(smsCode));
     }
 
     static QJsonObject loginData(const ApiEnvelope& reply) {
@@ -36,21 +30,14 @@ protected:
     }
 
     // Login on a new device, SMS verification, and the verified login; returns the token.
-    QString signIn(const QString& account, const QString& password, const QString& device,
-                   qint64 uid) {
-        const ApiEnvelope first = login(account, password, device);
-        EXPECT_EQ(loginData(first).value(QStringLiteral("tip")).toInt(), 301);
-        SessionStore::instance().setAccessToken(
-            loginData(first).value(QStringLiteral("token")).toString());
-        EXPECT_TRUE(isServiceOk(QCoro::waitFor(backend::sendSmsCode())));
-        const QString smsCode =
-            lastConsoleValue(QStringLiteral("(uid ") + QString::number(uid) + QStringLiteral("):"));
-        const ApiEnvelope verified = login(account, password, device, {}, smsCode);
-        EXPECT_EQ(verified.value(QStringLiteral("code")).toInt(), 100000);
-        EXPECT_EQ(loginData(verified).value(QStringLiteral("tip")).toInt(), 0);
-        const QString token = loginData(verified).value(QStringLiteral("token")).toString();
-        SessionStore::instance().setAccessToken(token);
-        return token;
+    QString checkedSignIn(const QString& account, const QString& password, const QString& device,
+                          qint64 uid) {
+        const SignInSteps steps = signIn(account, password, device, uid);
+        EXPECT_EQ(loginData(steps.first).value(QStringLiteral("tip")).toInt(), 301);
+        EXPECT_TRUE(isServiceOk(steps.smsSent));
+        EXPECT_EQ(steps.verified.value(QStringLiteral("code")).toInt(), 100000);
+        EXPECT_EQ(loginData(steps.verified).value(QStringLiteral("tip")).toInt(), 0);
+        return steps.token;
     }
 };
 
@@ -64,7 +51,7 @@ TEST_F(DevBackendAccountTest, NewDeviceNeedsSmsThenKnownDeviceSignsInDirectly) {
     EXPECT_EQ(loginData(first).value(QStringLiteral("mobile")).toString(),
               QStringLiteral("139****5678"));
 
-    signIn(QStringLiteral("flow1"), QStringLiteral("pw-1"), QStringLiteral("dev-A"), uid);
+    checkedSignIn(QStringLiteral("flow1"), QStringLiteral("pw-1"), QStringLiteral("dev-A"), uid);
 
     const ApiEnvelope again =
         login(QStringLiteral("flow1"), QStringLiteral("pw-1"), QStringLiteral("dev-A"));
@@ -104,7 +91,7 @@ TEST_F(DevBackendAccountTest, RenewalReplacesTheTokenAndTheOldOneExpires) {
     const qint64 uid = backend().addUser(QStringLiteral("flow3"), QStringLiteral("pw"),
                                          QStringLiteral("13600000000"));
     const QString oldToken =
-        signIn(QStringLiteral("flow3"), QStringLiteral("pw"), QStringLiteral("dev-C"), uid);
+        checkedSignIn(QStringLiteral("flow3"), QStringLiteral("pw"), QStringLiteral("dev-C"), uid);
 
     const ApiEnvelope renewed = QCoro::waitFor(backend::extendAuth(QStringLiteral("dev-C")));
     ASSERT_TRUE(isServiceOk(renewed));
@@ -125,7 +112,7 @@ TEST_F(DevBackendAccountTest, RenewalReplacesTheTokenAndTheOldOneExpires) {
 TEST_F(DevBackendAccountTest, WechatBindingThroughTheQrPage) {
     const qint64 uid = backend().addUser(QStringLiteral("flow4"), QStringLiteral("pw"),
                                          QStringLiteral("13500000000"));
-    signIn(QStringLiteral("flow4"), QStringLiteral("pw"), QStringLiteral("dev-D"), uid);
+    checkedSignIn(QStringLiteral("flow4"), QStringLiteral("pw"), QStringLiteral("dev-D"), uid);
 
     const ApiEnvelope unbound = QCoro::waitFor(backend::checkWechatBinding());
     EXPECT_FALSE(isServiceOk(unbound));
@@ -134,8 +121,7 @@ TEST_F(DevBackendAccountTest, WechatBindingThroughTheQrPage) {
     const std::string base = backend().baseUrl().toStdString();
     ASSERT_EQ(qrUrl.rfind(base, 0), 0u) << qrUrl;
 
-    httplib::Client page(base);
-    const auto opened = page.Get(qrUrl.substr(base.size()));
+    const auto opened = fetch(QString::fromStdString(qrUrl));
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->status, 200);
 

@@ -15,17 +15,7 @@ using namespace kelvarn;
 
 namespace {
 
-class DevBackendContentTest : public DevBackendFixture {
-protected:
-    std::shared_ptr<httplib::Response> fetch(const QString& url) {
-        const std::string base = backend().baseUrl().toStdString();
-        const std::string address = url.toStdString();
-        EXPECT_EQ(address.rfind(base, 0), 0u) << address;
-        httplib::Client client(base);
-        auto result = client.Get(address.substr(base.size()));
-        return result ? std::make_shared<httplib::Response>(*result) : nullptr;
-    }
-};
+using DevBackendContentTest = DevBackendFixture;
 
 // Names whose stand-in answer is, in turn: not listed, listed without a time, listed with one.
 QStringList oneNameOfEachKind() {

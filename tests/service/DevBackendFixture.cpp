@@ -1,8 +1,11 @@
 #include "DevBackendFixture.h"
 
 #include "account/SessionStore.h"
+#include "service/BackendEndpoints.h"
 
+#include <QJsonObject>
 #include <QTemporaryDir>
+#include <httplib.h>
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
 #include <openssl/x509.h>
@@ -56,6 +59,51 @@ QString DevBackendFixture::lastConsoleValue(const QString& marker) {
             return line->mid(at + marker.size()).trimmed();
     }
     return {};
+}
+
+ApiEnvelope DevBackendFixture::loginWithKey(const QString& publicKey, const QString& account,
+                                            const QString& password, const QString& device,
+                                            std::optional<QString> imageCode,
+                                            std::optional<QString> smsCode) {
+    backend::LoginRequest request{account,
+                                  encipherForLogin(publicKey, password),
+                                  QStringLiteral("test-pc"),
+                                  device,
+                                  true,
+                                  std::move(imageCode),
+                                  std::move(smsCode)};
+    return QCoro::waitFor(backend::login(request));
+}
+
+DevBackendFixture::SignInSteps DevBackendFixture::signIn(const QString& account,
+                                                         const QString& password,
+                                                         const QString& device, qint64 uid) {
+    const QString key =
+        QCoro::waitFor(backend::publicKey()).value(QStringLiteral("PublicKey")).toString();
+    SignInSteps steps;
+    steps.first = loginWithKey(key, account, password, device);
+    const QJsonObject first = steps.first.value(QStringLiteral("data")).toObject();
+    SessionStore::instance().setAccessToken(first.value(QStringLiteral("token")).toString());
+    if (first.value(QStringLiteral("tip")).toInt() == 301) {
+        steps.smsSent = QCoro::waitFor(backend::sendSmsCode());
+        const QString code = lastConsoleValue(QStringLiteral("(uid %1):").arg(uid));
+        steps.verified = loginWithKey(key, account, password, device, {}, code);
+        SessionStore::instance().setAccessToken(steps.verified.value(QStringLiteral("data"))
+                                                    .toObject()
+                                                    .value(QStringLiteral("token"))
+                                                    .toString());
+    }
+    steps.token = SessionStore::instance().accessToken();
+    return steps;
+}
+
+std::shared_ptr<httplib::Response> DevBackendFixture::fetch(const QString& url) {
+    const std::string base = backend().baseUrl().toStdString();
+    const std::string address = url.toStdString();
+    EXPECT_EQ(address.rfind(base, 0), 0u) << address;
+    httplib::Client client(base);
+    auto result = client.Get(address.substr(base.size()));
+    return result ? std::make_shared<httplib::Response>(*result) : nullptr;
 }
 
 QString encipherForLogin(const QString& publicKeyBase64, const QString& password) {
