@@ -2,6 +2,7 @@
 
 #include "lookup/DomainName.h"
 #include "lookup/LookupTables.h"
+#include "lookup/NetworkAccess.h"
 #include "lookup/RdapReplyReader.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -28,12 +29,14 @@ struct HttpAnswer {
 };
 
 QCoro::Task<HttpAnswer> getRdap(const QUrl& url) {
-    // A client of its own, so the connection is dropped when this request ends.
-    QNetworkAccessManager manager;
     QNetworkRequest request(url);
     request.setRawHeader("accept", "application/rdap+json, application/json");
+    // A sweep touches each registry's service once per name: no connection is kept open
+    // between lookups. HTTP/2 has no per-request close, so the request stays on HTTP/1.1.
+    request.setRawHeader("Connection", "close");
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setTransferTimeout(StepTimeoutMs);
-    const std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    const std::unique_ptr<QNetworkReply> reply(sharedNetworkAccess().get(request));
 
     bool tooLarge = false;
     bool overdue = false;

@@ -1,8 +1,8 @@
 #include "service/ApiClient.h"
 
 #include "BuildConfig.h"
+#include "lookup/NetworkAccess.h"
 
-#include <QCoreApplication>
 #include <QCoro/QCoroNetworkReply>
 #include <QFile>
 #include <QFileInfo>
@@ -10,7 +10,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
 #include <QUrl>
 
 #include <memory>
@@ -19,14 +18,6 @@ namespace kelvarn {
 namespace {
 
 constexpr int maxRedirects = 5;
-
-QNetworkAccessManager& network() {
-    // Owned by the application object so that it goes away before Qt shuts down.
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager)
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-    return *manager;
-}
 
 QNetworkRequest requestFor(const QString& path, const QByteArray& query = {}) {
     QUrl url(ApiClient::baseAddress() + path);
@@ -85,7 +76,8 @@ QCoro::Task<ApiEnvelope> ApiClient::postForm(QString path, ApiParams params) {
     QNetworkRequest request = requestFor(path);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
-    co_return co_await finish(network().post(request, formEncode(signParameters(params))));
+    co_return co_await finish(
+        sharedNetworkAccess().post(request, formEncode(signParameters(params))));
 }
 
 QCoro::Task<ApiEnvelope> ApiClient::getQuery(QString path, ApiParams params,
@@ -93,7 +85,7 @@ QCoro::Task<ApiEnvelope> ApiClient::getQuery(QString path, ApiParams params,
     QNetworkRequest request = requestFor(path, formEncode(signParameters(params)));
     if (timeout.count() > 0)
         request.setTransferTimeout(static_cast<int>(timeout.count()));
-    co_return co_await finish(network().get(request));
+    co_return co_await finish(sharedNetworkAccess().get(request));
 }
 
 QCoro::Task<ApiEnvelope> ApiClient::uploadFile(QString path, QString localPath) {
@@ -123,7 +115,7 @@ QCoro::Task<ApiEnvelope> ApiClient::uploadFile(QString path, QString localPath) 
     file.release()->setParent(multiPart);
     multiPart->append(filePart);
 
-    QNetworkReply* reply = network().post(requestFor(path), multiPart);
+    QNetworkReply* reply = sharedNetworkAccess().post(requestFor(path), multiPart);
     multiPart->setParent(reply);
     co_return co_await finish(reply);
 }

@@ -1,5 +1,7 @@
 #include "settings/PromotionPictureCache.h"
 
+#include "lookup/NetworkAccess.h"
+
 #include <QCoro/QCoroNetworkReply>
 #include <QCryptographicHash>
 #include <QDir>
@@ -72,11 +74,10 @@ QCoro::Task<PromotionItem> PromotionPictureCache::cache(PromotionItem item, int 
         address.host().isEmpty())
         co_return item;
 
-    QNetworkAccessManager network;
     QNetworkRequest request(address);
     request.setTransferTimeout(static_cast<int>(
         std::chrono::duration_cast<std::chrono::milliseconds>(downloadTimeout).count()));
-    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    std::unique_ptr<QNetworkReply> reply(sharedNetworkAccess().get(request));
     co_await reply.get();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)

@@ -1,5 +1,7 @@
 #include "settings/ReleaseDownload.h"
 
+#include "lookup/NetworkAccess.h"
+
 #include <QCoro/QCoroNetworkReply>
 #include <QFile>
 #include <QNetworkAccessManager>
@@ -22,13 +24,12 @@ QCoro::Task<void> downloadToFile(QUrl url, QString filePath,
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         fail(QStringLiteral("cannot write %1: %2").arg(filePath, file.errorString()));
 
-    QNetworkAccessManager network;
     QNetworkRequest request(url);
     // A redirect may never leave https for plain http.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
-    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    std::unique_ptr<QNetworkReply> reply(sharedNetworkAccess().get(request));
 
     qint64 received = 0;
     QString writeError;
