@@ -18,24 +18,33 @@ constexpr int kPrefixPageSize = 5000;
 QStringList normalizeSuffixes(const QStringList& suffixes) {
     QStringList normalized;
     for (const QString& suffix : suffixes) {
-        QString s = suffix.trimmed().toLower();
-        if (!s.startsWith(QLatin1Char('.')))
-            s.prepend(QLatin1Char('.'));
+        const QString s = QLatin1Char('.') + LookupTables::key(suffix);
         if (s.size() > 1 && !normalized.contains(s))
             normalized.append(s);
     }
     return normalized;
 }
 
-// Inserts the names of one page of prefixes; returns how many prefixes the page had.
-int fillFromPrefixPage(SqlConnection& connection, qint64 offset, const QStringList& suffixes,
-                       const QSet<QString>& known) {
-    SqlStatement select = connection.prepare(
-        QStringLiteral("SELECT prefix FROM generated_prefixes ORDER BY id LIMIT ? OFFSET ?"));
-    select.bind(1, kPrefixPageSize).bind(2, offset);
+// One page of prefixes read: how many there were and the id of the last one.
+struct PrefixPage {
+    int count = 0;
+    qint64 lastId = 0;
+};
+
+// Inserts the names of the page of prefixes after afterId (keyset paging, so each page costs the
+// same however far into the table it is).
+PrefixPage fillFromPrefixPage(SqlConnection& connection, qint64 afterId,
+                              const QStringList& suffixes, const QSet<QString>& known) {
+    SqlStatement select = connection.prepare(QStringLiteral(
+        "SELECT id, prefix FROM generated_prefixes WHERE id > ? ORDER BY id LIMIT ?"));
+    select.bind(1, afterId).bind(2, kPrefixPageSize);
+    PrefixPage page;
     QStringList prefixes;
-    while (select.step())
-        prefixes.append(select.text(0));
+    while (select.step()) {
+        page.lastId = select.integer(0);
+        prefixes.append(select.text(1));
+    }
+    page.count = static_cast<int>(prefixes.size());
 
     SqlBulkInsert insert = queryNameInsert(connection);
     const auto insertName = [&insert, &known](const QString& domain) {
@@ -57,15 +66,15 @@ int fillFromPrefixPage(SqlConnection& connection, qint64 offset, const QStringLi
         }
     }
     insert.finish();
-    return static_cast<int>(prefixes.size());
+    return page;
 }
 
 // A plain function, so the job is built outside the coroutine frame of the caller.
-QCoro::Task<int> fillPage(Database& database, qint64 offset, QStringList suffixes,
-                          QSet<QString> known) {
-    return database.transaction([offset, suffixes = std::move(suffixes),
+QCoro::Task<PrefixPage> fillPage(Database& database, qint64 afterId, QStringList suffixes,
+                                 QSet<QString> known) {
+    return database.transaction([afterId, suffixes = std::move(suffixes),
                                  known = std::move(known)](SqlConnection& connection) {
-        return fillFromPrefixPage(connection, offset, suffixes, known);
+        return fillFromPrefixPage(connection, afterId, suffixes, known);
     });
 }
 
@@ -75,11 +84,12 @@ QCoro::Task<qint64> QueryListStore::fillQueryList(QStringList suffixes) {
     QStringList normalized = normalizeSuffixes(suffixes);
     QSet<QString> known = LookupTables::current()->knownSuffixes;
     co_await deleteAll();
-    for (qint64 offset = 0;; offset += kPrefixPageSize) {
-        // One job and one commit per page, so the screen's reads get their turn in between.
-        const int read = co_await fillPage(*database_, offset, normalized, known);
-        if (read == 0)
+    // One job and one commit per page, so the screen's reads get their turn in between.
+    for (qint64 afterId = 0;;) { // row ids start at 1
+        const PrefixPage page = co_await fillPage(*database_, afterId, normalized, known);
+        if (page.count == 0)
             break;
+        afterId = page.lastId;
     }
     co_return co_await count();
 }
