@@ -68,16 +68,7 @@ QCoro::Task<qint64> QueryListStore::count(std::optional<int> regStatus,
 }
 
 QCoro::Task<qint64> QueryListStore::countSelected(std::optional<int> regStatus) const {
-    return database_->run([regStatus](SqlConnection& connection) {
-        SqlStatement statement =
-            connection.prepare(QStringLiteral("SELECT COUNT(*) FROM query_results ") +
-                               filterClause(regStatus.has_value(), true));
-        int index = 1;
-        if (regStatus)
-            statement.bind(index++, *regStatus);
-        statement.bind(index, 1);
-        return singleNumber(std::move(statement));
-    });
+    return count(regStatus, true);
 }
 
 QCoro::Task<QueryStatistics> QueryListStore::statistics() const {

@@ -34,8 +34,6 @@ public:
 
     explicit QueryListStore(std::shared_ptr<Database> database);
 
-    const std::shared_ptr<Database>& database() const { return database_; }
-
     // Reading.
     QCoro::Task<qint64> count(std::optional<int> regStatus = std::nullopt,
                               std::optional<bool> selected = std::nullopt) const;
