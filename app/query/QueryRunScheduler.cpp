@@ -19,23 +19,7 @@ namespace {
 using StatePtr = std::shared_ptr<QueryRunner::State>;
 
 const QString kGlobalGroup = QStringLiteral("global");
-constexpr int kDeletionBatchSize = 200;
 constexpr int kMaxDeletionBatchesInFlight = 5;
-
-// Removes a scheduler's key from the active set when the scheduler ends, also by an error.
-class ActiveGroupGuard {
-public:
-    ActiveGroupGuard(StatePtr state, QString key)
-        : state_(std::move(state))
-        , key_(std::move(key)) {}
-    ~ActiveGroupGuard() { state_->activeGroups.remove(key_); }
-    ActiveGroupGuard(const ActiveGroupGuard&) = delete;
-    ActiveGroupGuard& operator=(const ActiveGroupGuard&) = delete;
-
-private:
-    StatePtr state_;
-    QString key_;
-};
 
 QCoro::Task<void> pause(int milliseconds) {
     co_await QCoro::sleepFor(std::chrono::milliseconds(milliseconds));
@@ -193,7 +177,8 @@ QCoro::Task<void> scheduleGroup(StatePtr state, QueryGroup group) {
     if (state->activeGroups.contains(group.key))
         co_return;
     state->activeGroups.insert(group.key);
-    const ActiveGroupGuard guard(state, group.key);
+    // The key leaves the active set when the scheduler ends, also by an error.
+    const auto inactive = qScopeGuard([&state, &group] { state->activeGroups.remove(group.key); });
     while (state->running) {
         const int load = state->groupLoad.value(group.key);
         if (load >= state->concurrency)
@@ -218,7 +203,7 @@ QCoro::Task<void> scheduleDeletionBatches(StatePtr state) {
     if (state->activeGroups.contains(kGlobalGroup))
         co_return;
     state->activeGroups.insert(kGlobalGroup);
-    const ActiveGroupGuard guard(state, kGlobalGroup);
+    const auto inactive = qScopeGuard([&state] { state->activeGroups.remove(kGlobalGroup); });
     while (state->running) {
         if (state->groupLoad.value(kGlobalGroup) >= kMaxDeletionBatchesInFlight)
             break;

@@ -11,6 +11,9 @@
 
 namespace kelvarn {
 
+// Names per deletion-time request of a run.
+constexpr int kDeletionBatchSize = 200;
+
 struct QueryRunner::State {
     State(QueryListStore store, QueryServices services)
         : store(std::move(store))

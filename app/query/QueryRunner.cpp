@@ -6,10 +6,6 @@
 
 namespace kelvarn {
 
-namespace {
-constexpr int kDeletionBatchSize = 200;
-}
-
 void QueryRunner::State::reportProgress() const {
     if (callbacks.progress)
         callbacks.progress(stats());
