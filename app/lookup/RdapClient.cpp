@@ -119,8 +119,7 @@ QCoro::Task<LookupResult> rdapLookup(QString domain, LookupResult result, QStrin
         failRdap(result, previousError, QString::fromUtf8(error.what()));
         co_return result;
     }
-    result.success =
-        result.regStatus != RegStatus::Failed && result.regStatus != RegStatus::RateLimited;
+    result.success = RegStatus::isAnswered(result.regStatus);
     co_return result;
 }
 

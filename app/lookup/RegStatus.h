@@ -15,6 +15,12 @@ inline constexpr int Failed = 5;
 inline constexpr int UnsupportedSuffix = 7;
 inline constexpr int Malformed = 8;
 inline constexpr int RateLimited = 9;
+
+// Whether a lookup that ended with code reached a usable answer from the registry: anything but
+// a failed or rate-limited request.
+inline constexpr bool isAnswered(int code) {
+    return code != Failed && code != RateLimited;
+}
 } // namespace RegStatus
 
 // The Chinese text of a code; any code without a text reads "未知".

@@ -16,8 +16,7 @@ LookupResult readWhoisReply(const QString& reply, const QString& suffix) {
     if (result.regStatus == RegStatus::Registered)
         extractWhoisFields(reply, result);
     result.setRaw(reply);
-    result.success =
-        result.regStatus != RegStatus::Failed && result.regStatus != RegStatus::RateLimited;
+    result.success = RegStatus::isAnswered(result.regStatus);
     return result;
 }
 
