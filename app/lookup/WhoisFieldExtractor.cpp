@@ -72,8 +72,8 @@ QString cleanValue(const QString& value) {
     return rest.trimmed();
 }
 
-void extractWhoisFields(const QString& reply, LookupResult& result) {
-    result.createdDate = normalizeDate(fieldText(reply, WhoisField::RegDate));
+void extractWhoisFields(const QString& reply, const QString& regDate, LookupResult& result) {
+    result.createdDate = normalizeDate(regDate);
     result.expiryDate = normalizeDate(fieldText(reply, WhoisField::ExpireDate));
     result.registrar = cleanValue(fieldText(reply, WhoisField::Registrar));
     result.registrant = registrantValue(reply);

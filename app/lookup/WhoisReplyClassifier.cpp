@@ -20,7 +20,12 @@ bool containsAny(const QString& text, std::initializer_list<QStringView> phrases
 } // namespace
 
 int classifyWhoisReply(const QString& reply, const QString& suffix) {
-    if (!extractField(reply, WhoisField::RegDate).value_or(QString()).isEmpty())
+    return classifyWhoisReply(reply, suffix,
+                              extractField(reply, WhoisField::RegDate).value_or(QString()));
+}
+
+int classifyWhoisReply(const QString& reply, const QString& suffix, const QString& regDate) {
+    if (!regDate.isEmpty())
         return RegStatus::Registered;
 
     const QString text = reply.toLower();

@@ -9,4 +9,8 @@ namespace kelvarn {
 // anything else counts as a failed lookup.
 int classifyWhoisReply(const QString& reply, const QString& suffix);
 
+// The same, for a reader that has already taken the registration date from reply (empty when
+// the reply has none), so the expression does not run twice.
+int classifyWhoisReply(const QString& reply, const QString& suffix, const QString& regDate);
+
 } // namespace kelvarn

@@ -1,6 +1,7 @@
 #include "lookup/WhoisReplyReader.h"
 
 #include "lookup/WhoisFieldExtractor.h"
+#include "lookup/WhoisFieldPatterns.h"
 #include "lookup/WhoisReplyClassifier.h"
 
 namespace kelvarn {
@@ -12,9 +13,10 @@ QString decodeWhoisReply(const QByteArray& bytes) {
 LookupResult readWhoisReply(const QString& reply, const QString& suffix) {
     LookupResult result;
     result.suffix = suffix;
-    result.setStatus(classifyWhoisReply(reply, suffix));
+    const QString regDate = extractField(reply, WhoisField::RegDate).value_or(QString());
+    result.setStatus(classifyWhoisReply(reply, suffix, regDate));
     if (result.regStatus == RegStatus::Registered)
-        extractWhoisFields(reply, result);
+        extractWhoisFields(reply, regDate, result);
     result.setRaw(reply);
     result.success = RegStatus::isAnswered(result.regStatus);
     return result;
