@@ -60,17 +60,6 @@ QString labelProblem(QStringView label) {
     return {};
 }
 
-// Letters, digits and inner hyphens only: what a registrable name part may be.
-bool isPlainLabel(QStringView label) {
-    if (label.isEmpty() || label.front() == u'-' || label.back() == u'-')
-        return false;
-    for (const QChar c : label) {
-        if (!isLdhCharacter(c))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 QString normalizeDomainInput(QStringView input) {
@@ -154,20 +143,20 @@ bool isAcceptedDomain(QStringView domain, const QSet<QString>& knownSuffixes) {
     if (dot <= 0)
         return false;
     const QStringView name = domain.left(dot);
+    // An ASCII name is checked without the conversion, so a generated batch does not raise for
+    // every name it rejects.
+    QString ascii;
     if (isAscii(name)) {
-        // Same verdict as the general path below, without raising for every rejected name of a
-        // generated batch.
-        const QString lower = name.toString().toLower();
-        if (!labelProblem(lower).isEmpty())
-            return false;
+        ascii = name.toString().toLower();
     } else {
         try {
-            if (!isPlainLabel(toAsciiDomain(name)))
-                return false;
+            ascii = toAsciiDomain(name);
         } catch (const std::exception&) {
             return false;
         }
     }
+    if (!labelProblem(ascii).isEmpty())
+        return false;
     return knownSuffixes.contains(domain.mid(dot + 1).toString());
 }
 
