@@ -1,5 +1,7 @@
 #include "lookup/DateNormalizer.h"
 
+#include "lookup/CompiledExpression.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QRegularExpression>
@@ -10,16 +12,10 @@ namespace kelvarn {
 
 namespace {
 
-QRegularExpression compiled(const QString& pattern) {
-    QRegularExpression expression(pattern);
-    expression.optimize();
-    return expression;
-}
-
 // Calendar date in basic or extended form, then an optional time with optional minutes,
 // seconds and fraction, then an optional zone.
 const QRegularExpression& isoPattern() {
-    static const QRegularExpression pattern = compiled(QStringLiteral(
+    static const QRegularExpression pattern = compiledExpression(QStringLiteral(
         R"(^(\d{4})-?(\d\d)-?(\d\d)(?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?)"
         R"(( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
     return pattern;
@@ -85,14 +81,15 @@ QString normalizeDate(const QString& text) {
         return *iso;
 
     static const QRegularExpression yearFirst =
-        compiled(QStringLiteral(R"(^(\d{4})[-/.](\d{1,2})[-/.](\d{1,2}))"));
-    static const QRegularExpression compact = compiled(QStringLiteral(R"(^(\d{4})(\d{2})(\d{2}))"));
+        compiledExpression(QStringLiteral(R"(^(\d{4})[-/.](\d{1,2})[-/.](\d{1,2}))"));
+    static const QRegularExpression compact =
+        compiledExpression(QStringLiteral(R"(^(\d{4})(\d{2})(\d{2}))"));
     static const QRegularExpression yearLast =
-        compiled(QStringLiteral(R"(^(\d{1,2})[-/.](\d{1,2})[-/.](\d{4}))"));
+        compiledExpression(QStringLiteral(R"(^(\d{1,2})[-/.](\d{1,2})[-/.](\d{4}))"));
     static const QRegularExpression dayMonthWord =
-        compiled(QStringLiteral(R"(^(\d{1,2})[- ]([A-Za-z]+)[- ](\d{4}))"));
+        compiledExpression(QStringLiteral(R"(^(\d{1,2})[- ]([A-Za-z]+)[- ](\d{4}))"));
     static const QRegularExpression monthWordDay =
-        compiled(QStringLiteral(R"(^([A-Za-z]+)[- ](\d{1,2})[,\- ]+(\d{4}))"));
+        compiledExpression(QStringLiteral(R"(^([A-Za-z]+)[- ](\d{1,2})[,\- ]+(\d{4}))"));
 
     if (const auto m = yearFirst.match(t); m.hasMatch())
         return ymd(m.capturedView(1), number(m, 2), number(m, 3));

@@ -1,5 +1,6 @@
 #include "lookup/WhoisFieldExtractor.h"
 
+#include "lookup/CompiledExpression.h"
 #include "lookup/DateNormalizer.h"
 #include "lookup/WhoisFieldPatterns.h"
 
@@ -14,12 +15,9 @@ QString fieldText(const QString& reply, WhoisField field) {
 }
 
 QString emailValue(const QString& reply) {
-    static const QRegularExpression pattern = [] {
-        QRegularExpression expression(QStringLiteral(R"([A-Z0-9._%+-]+@[A-Z0-9.-]+\.[A-Z]{2,})"),
-                                      QRegularExpression::CaseInsensitiveOption);
-        expression.optimize();
-        return expression;
-    }();
+    static const QRegularExpression pattern =
+        compiledExpression(QStringLiteral(R"([A-Z0-9._%+-]+@[A-Z0-9.-]+\.[A-Z]{2,})"),
+                           QRegularExpression::CaseInsensitiveOption);
     const QString value = fieldText(reply, WhoisField::RegistryEmail);
     if (value.isEmpty())
         return {};
@@ -57,12 +55,8 @@ void replaceWhenSet(QString& target, QString value) {
 } // namespace
 
 QString cleanValue(const QString& value) {
-    static const QRegularExpression urls = [] {
-        QRegularExpression expression(
-            QStringLiteral(R"(\(\s*https?://[^\)]+\s*\)|\[\s*https?://[^\]]+\s*\]|https?://\S+)"));
-        expression.optimize();
-        return expression;
-    }();
+    static const QRegularExpression urls = compiledExpression(
+        QStringLiteral(R"(\(\s*https?://[^\)]+\s*\)|\[\s*https?://[^\]]+\s*\]|https?://\S+)"));
     QString rest = value.trimmed();
     if (rest.contains(u"http"))
         rest.remove(urls);

@@ -1,5 +1,7 @@
 #include "lookup/WhoisFieldPatterns.h"
 
+#include "lookup/CompiledExpression.h"
+
 #include <array>
 
 namespace kelvarn {
@@ -24,9 +26,7 @@ constexpr std::array<const char16_t*, 9> PatternTexts = {
 QRegularExpression compilePattern(const char16_t* text) {
     QString pattern = QString::fromUtf16(text);
     pattern.remove(QStringLiteral("(?i)"));
-    QRegularExpression expression(pattern, QRegularExpression::CaseInsensitiveOption);
-    expression.optimize();
-    return expression;
+    return compiledExpression(pattern, QRegularExpression::CaseInsensitiveOption);
 }
 
 const std::array<QRegularExpression, 9>& compiledPatterns() {
@@ -39,11 +39,12 @@ const std::array<QRegularExpression, 9>& compiledPatterns() {
     return patterns;
 }
 
-} // namespace
-
+// The compiled expression of a field; compiled once per process.
 const QRegularExpression& whoisFieldPattern(WhoisField field) {
     return compiledPatterns()[static_cast<size_t>(field)];
 }
+
+} // namespace
 
 std::optional<QString> extractField(const QString& reply, WhoisField field) {
     const QRegularExpression& pattern = whoisFieldPattern(field);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
@@ -21,9 +20,6 @@ enum class WhoisField {
     NameServer,
     WhoisServer,
 };
-
-// The compiled expression of a field; compiled once per process.
-const QRegularExpression& whoisFieldPattern(WhoisField field);
 
 // Group 1 of the first match, trimmed; when that is empty and there are more matches, group 1
 // of the last one. No match at all gives none.
