@@ -1,7 +1,8 @@
 #pragma once
 
+#include "ReplyFiles.h"
+
 #include <QByteArray>
-#include <QFile>
 #include <QList>
 #include <QString>
 
@@ -28,12 +29,7 @@ inline QList<MixedReply> replyMix() {
         {"org-rate-limit.txt", "org"},
     };
     QList<MixedReply> mix;
-    for (const auto& [name, suffix] : files) {
-        QFile file(QStringLiteral(KELVARN_SOURCE_DIR "/tests/lookup/replies/") +
-                   QString::fromUtf8(name));
-        if (!file.open(QIODevice::ReadOnly))
-            qFatal("missing reply file %s", name);
-        mix.append({file.readAll() + terms, QString::fromUtf8(suffix)});
-    }
+    for (const auto& [name, suffix] : files)
+        mix.append({replyBytes(name) + terms, QString::fromUtf8(suffix)});
     return mix;
 }
