@@ -1,5 +1,6 @@
 #include "ReplyFiles.h"
 
+#include "fakes/ClosedLoopbackPort.h"
 #include "fakes/FakeRdapServer.h"
 #include "fakes/FakeServerThread.h"
 #include "fakes/FakeWhoisServer.h"
@@ -7,7 +8,6 @@
 #include "lookup/LookupTables.h"
 
 #include <QCoro/QCoroTask>
-#include <QTcpServer>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -56,12 +56,6 @@ struct LookupDomainTest : testing::Test {
     }
 };
 
-quint16 closedPort() {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    return server.serverPort();
-}
-
 } // namespace
 
 TEST_F(LookupDomainTest, NamesThatNeedNoNetwork) {
@@ -97,7 +91,7 @@ TEST_F(LookupDomainTest, WhoisAnswerStands) {
 }
 
 TEST_F(LookupDomainTest, RefusedWhoisFallsBackToRdap) {
-    route({QStringLiteral("com")}, QStringLiteral("127.0.0.1:%1").arg(closedPort()),
+    route({QStringLiteral("com")}, QStringLiteral("127.0.0.1:%1").arg(fakes::closedLoopbackPort()),
           rdap.baseUrl());
     rdap.setAnswer({200, RegisteredJson, 0});
     const LookupResult r = lookup(QStringLiteral("abc.com"));

@@ -1,10 +1,10 @@
 #include "lookup/WhoisClient.h"
+#include "fakes/ClosedLoopbackPort.h"
 #include "fakes/FakeWhoisServer.h"
 #include "lookup/WhoisExchange.h"
 #include "lookup/WhoisServerAddress.h"
 
 #include <QCoro/QCoroTask>
-#include <QTcpServer>
 #include <gtest/gtest.h>
 
 using namespace kelvarn;
@@ -12,13 +12,6 @@ using kelvarn::fakes::FakeWhoisServer;
 using kelvarn::fakes::WhoisScript;
 
 namespace {
-
-// A loopback port with nobody listening.
-quint16 closedPort() {
-    QTcpServer server;
-    server.listen(QHostAddress::LocalHost);
-    return server.serverPort();
-}
 
 struct WhoisClientTest : testing::Test {
     FakeWhoisServer server;
@@ -60,8 +53,8 @@ TEST_F(WhoisClientTest, EmptyRepliesAndRefusedConnectionsFail) {
     server.setDefaultScript({WhoisScript::Behaviour::AcceptAndClose, {}, 0});
     EXPECT_EQ(ask(QStringLiteral("a.com")).error, QStringLiteral("content empty"));
 
-    const WhoisReply refused = QCoro::waitFor(
-        whoisQuery(QStringLiteral("127.0.0.1:%1").arg(closedPort()), QStringLiteral("a.com")));
+    const WhoisReply refused = QCoro::waitFor(whoisQuery(
+        QStringLiteral("127.0.0.1:%1").arg(fakes::closedLoopbackPort()), QStringLiteral("a.com")));
     EXPECT_FALSE(refused.ok());
     EXPECT_EQ(refused.error, QStringLiteral("Connection refused"));
 }
