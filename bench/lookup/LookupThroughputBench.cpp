@@ -5,10 +5,9 @@
 #include "fakes/FakeServerThread.h"
 #include "lookup/LookupDomain.h"
 #include "lookup/LookupTables.h"
+#include "support/LatenessProbe.h"
 
 #include <QCoro/QCoroTask>
-#include <QElapsedTimer>
-#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -20,25 +19,6 @@ namespace {
 constexpr int Concurrency = 50;
 constexpr int LookupsPerRound = 5000;
 constexpr int TickMs = 10;
-
-// The largest delay of a periodic timer beyond its interval while it runs.
-class LatenessProbe {
-public:
-    LatenessProbe() {
-        m_timer.setTimerType(Qt::PreciseTimer);
-        m_timer.setInterval(TickMs);
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer,
-                         [this] { m_worstMs = std::max(m_worstMs, m_clock.restart() - TickMs); });
-        m_clock.start();
-        m_timer.start();
-    }
-    qint64 worstMs() const { return m_worstMs; }
-
-private:
-    QTimer m_timer;
-    QElapsedTimer m_clock;
-    qint64 m_worstMs = 0;
-};
 
 QCoro::Task<> lookupWorker(int& next, int total, int& registered) {
     while (next < total) {
@@ -75,7 +55,7 @@ void lookupAgainstLoopbackWhois(benchmark::State& state) {
 
     qint64 worstLateMs = 0;
     for (auto _ : state) {
-        LatenessProbe probe;
+        bench::LatenessProbe probe(TickMs);
         const int registered = QCoro::waitFor(lookupRound());
         if (registered != LookupsPerRound)
             state.SkipWithError("a lookup did not read the registered reply");

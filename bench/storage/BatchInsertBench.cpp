@@ -5,11 +5,11 @@
 #include "storage/Database.h"
 #include "storage/SqlBulkInsert.h"
 #include "storage/WorkspaceSchema.h"
+#include "support/LatenessProbe.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <cstdio>
 #include <ctime>
@@ -61,25 +61,19 @@ int main(int argc, char** argv) {
     for (int i = 0; i < totalRows; ++i)
         names.append(QStringLiteral("name%1.com").arg(i));
 
-    QElapsedTimer clock;
-    qint64 lastTick = 0;
-    qint64 worstLateMs = 0;
-    QTimer ticker;
-    ticker.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&] {
-        const qint64 now = clock.elapsed();
-        worstLateMs = std::max(worstLateMs, now - lastTick - tickMs);
-        lastTick = now;
-    });
-
     // On a shared machine the wall time depends on the load; the process CPU time does not.
     const std::clock_t cpuStart = std::clock();
+    QElapsedTimer clock;
     clock.start();
-    ticker.start(tickMs);
-    const qint64 rows = QCoro::waitFor(insertAll(*db, names));
+    qint64 worstLateMs = 0;
+    qint64 rows = 0;
+    {
+        const bench::LatenessProbe probe(tickMs);
+        rows = QCoro::waitFor(insertAll(*db, names));
+        worstLateMs = probe.worstMs();
+    }
     const qint64 elapsedMs = clock.elapsed();
     const double cpuSeconds = static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
-    ticker.stop();
     QCoro::waitFor(db->close());
 
     const double rowsPerSecond =
