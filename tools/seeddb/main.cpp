@@ -5,9 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStringList>
-#include <QTextStream>
 
 #include <sqlite3.h>
 
