@@ -1,7 +1,6 @@
 #pragma once
 
 #include "lookup/LookupResult.h"
-#include "service/ApiEnvelope.h"
 
 #include <QCoro/QCoroTask>
 #include <QHash>
@@ -13,9 +12,5 @@ namespace kelvarn {
 // answer into one LookupResult per distinct normalised name. Never throws; a failed request
 // reads as "未找到" for its names, so the runner does not retry it.
 QCoro::Task<QHash<QString, LookupResult>> lookupDeletionTimes(QStringList domains);
-
-// Tells the backend that a batch run has ended so that it can notify the user on WeChat. The
-// reply is for logging only; callers do not wait for it.
-QCoro::Task<ApiEnvelope> sendCompletionNotice();
 
 } // namespace kelvarn

@@ -2,12 +2,15 @@
 
 #include "lookup/LookupDomain.h"
 #include "query/DeletionTimeClient.h"
+#include "service/BackendEndpoints.h"
 
 namespace kelvarn {
 
 namespace {
+// Tells the backend that a batch run has ended so that it can notify the user on WeChat; the
+// reply is for logging only.
 QCoro::Task<void> notifyCompletion() {
-    co_await sendCompletionNotice();
+    co_await backend::searchEndNotice();
 }
 } // namespace
 
