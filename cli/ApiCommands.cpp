@@ -3,16 +3,11 @@
 #include "query/DeletionTimeClient.h"
 #include "service/ApiClient.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 
 using namespace kelvarn;
 
 namespace {
-
-QString compactJson(const QJsonObject& object) {
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
 
 QCoro::Task<ApiEnvelope> sendRequest(QString method, QString path, ApiParams params) {
     try {
@@ -44,7 +39,7 @@ QCoro::Task<int> apiCommand(QStringList args) {
         params.insert(pair.left(equals), pair.mid(equals + 1));
     }
     const ApiEnvelope reply = co_await sendRequest(args.at(0), path, params);
-    cli::printOut(compactJson(reply.json()));
+    cli::printOut(cli::jsonLine(reply.json()));
     co_return isServiceOk(reply) ? 0 : 1;
 }
 
@@ -57,7 +52,7 @@ QCoro::Task<int> deletionTimesCommand(QStringList names) {
     QJsonObject output;
     for (auto it = results.cbegin(); it != results.cend(); ++it)
         output.insert(it.key(), it->toJson());
-    cli::printOut(compactJson(output));
+    cli::printOut(cli::jsonLine(output));
     co_return 0;
 }
 

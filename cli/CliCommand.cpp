@@ -1,5 +1,10 @@
 #include "CliCommand.h"
 
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <cstdio>
 
 namespace kelvarn::cli {
@@ -37,6 +42,25 @@ void printErr(const QString& line) {
 
 void flushOut() {
     std::fflush(stdout);
+}
+
+QString jsonLine(const QJsonObject& object) {
+    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+}
+
+QString jsonLine(const QJsonArray& array) {
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+std::optional<QByteArray> readInput(const QString& path) {
+    QFile file;
+    const bool opened = path.isEmpty() ? file.open(stdin, QIODevice::ReadOnly)
+                                       : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+    if (!opened) {
+        printErr(QStringLiteral("cannot read ") + path + QStringLiteral(": ") + file.errorString());
+        return std::nullopt;
+    }
+    return file.readAll();
 }
 
 } // namespace kelvarn::cli

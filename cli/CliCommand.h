@@ -1,10 +1,15 @@
 #pragma once
 
+#include <QByteArray>
 #include <QCoro/QCoroTask>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
+
+class QJsonArray;
+class QJsonObject;
 
 namespace kelvarn::cli {
 
@@ -29,5 +34,13 @@ const std::vector<Command>& registeredCommands();
 void printOut(const QString& line);
 void printErr(const QString& line);
 void flushOut();
+
+// A JSON value as one compact line of output.
+QString jsonLine(const QJsonObject& object);
+QString jsonLine(const QJsonArray& array);
+
+// The whole of the file at path, or of standard input when path is empty; none, after printing
+// "cannot read PATH: reason" to standard error, when it cannot be opened.
+std::optional<QByteArray> readInput(const QString& path);
 
 } // namespace kelvarn::cli

@@ -8,8 +8,6 @@
 #include "lookup/LookupTables.h"
 #include "lookup/WhoisReplyReader.h"
 
-#include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <optional>
@@ -18,10 +16,6 @@
 using namespace kelvarn;
 
 namespace {
-
-QString jsonLine(const QJsonObject& object) {
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
 
 QCoro::Task<int> toAscii(QStringList names) {
     if (names.isEmpty()) {
@@ -54,16 +48,11 @@ QCoro::Task<int> parseWhois(QStringList args) {
         cli::printErr(QStringLiteral("usage: kelvarn-cli parse-whois --suffix S [FILE]"));
         co_return 2;
     }
-    QFile file;
-    const bool opened = path.isEmpty() ? file.open(stdin, QIODevice::ReadOnly)
-                                       : (file.setFileName(path), file.open(QIODevice::ReadOnly));
-    if (!opened) {
-        cli::printErr(QStringLiteral("cannot read ") + path + QStringLiteral(": ") +
-                      file.errorString());
+    const std::optional<QByteArray> input = cli::readInput(path);
+    if (!input)
         co_return 1;
-    }
-    const QString reply = decodeWhoisReply(file.readAll());
-    cli::printOut(jsonLine(readWhoisReply(reply, suffix).toJson()));
+    const QString reply = decodeWhoisReply(*input);
+    cli::printOut(cli::jsonLine(readWhoisReply(reply, suffix).toJson()));
     co_return 0;
 }
 
@@ -136,7 +125,7 @@ private:
             auto& result = m_results[static_cast<size_t>(m_printed)];
             QJsonObject object = result->toJson();
             object.insert(QStringLiteral("domain"), m_names.at(m_printed));
-            cli::printOut(jsonLine(object));
+            cli::printOut(cli::jsonLine(object));
             result.reset();
             ++m_printed;
         }

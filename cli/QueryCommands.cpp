@@ -12,8 +12,6 @@
 
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 #include <atomic>
@@ -55,14 +53,10 @@ public:
         : std::runtime_error("usage") {}
 };
 
-QString jsonLine(const QJsonObject& object) {
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
 QString statisticsLine(const QueryStatistics& statistics) {
-    return jsonLine({{QStringLiteral("total"), statistics.total},
-                     {QStringLiteral("success"), statistics.success},
-                     {QStringLiteral("failed"), statistics.failed}});
+    return cli::jsonLine(QJsonObject{{QStringLiteral("total"), statistics.total},
+                                     {QStringLiteral("success"), statistics.success},
+                                     {QStringLiteral("failed"), statistics.failed}});
 }
 
 QJsonObject rowObject(const QueryRow& row) {
@@ -148,16 +142,10 @@ QCoro::Task<int> addNames(QueryListStore& store, QStringList args) {
     const QStringList files = Options(std::move(args)).rest();
     if (files.size() > 1)
         throw UsageError();
-    QFile file;
-    const bool opened = files.isEmpty()
-                            ? file.open(stdin, QIODevice::ReadOnly)
-                            : (file.setFileName(files.first()), file.open(QIODevice::ReadOnly));
-    if (!opened) {
-        cli::printErr(QStringLiteral("cannot read ") + file.fileName() + QStringLiteral(": ") +
-                      file.errorString());
+    const std::optional<QByteArray> input = cli::readInput(files.value(0));
+    if (!input)
         co_return 1;
-    }
-    QStringList names = QString::fromUtf8(file.readAll()).split(u'\n');
+    QStringList names = QString::fromUtf8(*input).split(u'\n');
     co_await store.addNames(std::move(names));
     cli::printOut(QString::number(co_await store.count()));
     co_return 0;
@@ -261,7 +249,7 @@ QCoro::Task<int> listRows(QueryListStore& store, QStringList args) {
     if (!options.rest().isEmpty() || offset < 0)
         throw UsageError();
     for (const QueryRow& row : co_await store.page(offset, sort, descending, status))
-        cli::printOut(jsonLine(rowObject(row)));
+        cli::printOut(cli::jsonLine(rowObject(row)));
     co_return 0;
 }
 

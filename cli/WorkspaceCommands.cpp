@@ -12,7 +12,6 @@
 #include <QCoro/QCoroTimer>
 #include <QHash>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTimer>
 
@@ -53,10 +52,6 @@ QJsonObject toJson(const Workspace& workspace) {
             {QStringLiteral("name"), workspace.name},
             {QStringLiteral("created_at"), workspace.createdAt},
             {QStringLiteral("last_opened_at"), workspace.lastOpenedAt}};
-}
-
-QString compact(const QJsonDocument& document) {
-    return QString::fromUtf8(document.toJson(QJsonDocument::Compact));
 }
 
 QString boolText(bool value) {
@@ -112,10 +107,10 @@ QCoro::Task<int> dispatch(Options options) {
         QJsonArray list;
         for (const Workspace& workspace : co_await listWorkspaces(uid))
             list.append(toJson(workspace));
-        cli::printOut(compact(QJsonDocument(list)));
+        cli::printOut(cli::jsonLine(list));
     } else if (action == u"create") {
         const Workspace workspace = co_await createWorkspace(uid, name);
-        cli::printOut(compact(QJsonDocument(toJson(workspace))));
+        cli::printOut(cli::jsonLine(toJson(workspace)));
     } else if (action == u"rename") {
         if (!options.named.contains(QStringLiteral("name")))
             throw ArgumentError(QStringLiteral("--name is required"));
