@@ -9,7 +9,7 @@ void QueryListFixture::SetUp() {
     setAppDataDirOverride(dir.path());
     workspace = WorkspaceDatabase(QStringLiteral("10001"),
                                   QStringLiteral("3f2b8c1e-4d5a-4b6c-8d7e-9f0a1b2c3d4e"));
-    QCoro::waitFor(workspace.open());
+    awaitTask(workspace.open());
     database = workspace.database();
     store.emplace(database);
 }
@@ -17,11 +17,11 @@ void QueryListFixture::SetUp() {
 void QueryListFixture::TearDown() {
     store.reset();
     database.reset();
-    QCoro::waitFor(workspace.close());
+    awaitTask(workspace.close());
 }
 
 QString QueryListFixture::stateOf(const QString& domain) {
-    return QCoro::waitFor(database->run([domain](SqlConnection& c) {
+    return awaitTask(database->run([domain](SqlConnection& c) {
         SqlStatement s =
             c.prepare(QStringLiteral("SELECT query_state FROM query_results WHERE domain=?"));
         s.bind(1, domain);
@@ -30,7 +30,7 @@ QString QueryListFixture::stateOf(const QString& domain) {
 }
 
 qint64 QueryListFixture::idOf(const QString& domain) {
-    return QCoro::waitFor(database->run([domain](SqlConnection& c) {
+    return awaitTask(database->run([domain](SqlConnection& c) {
         SqlStatement s = c.prepare(QStringLiteral("SELECT id FROM query_results WHERE domain=?"));
         s.bind(1, domain);
         return s.step() ? s.integer(0) : qint64(-1);
@@ -38,7 +38,7 @@ qint64 QueryListFixture::idOf(const QString& domain) {
 }
 
 void QueryListFixture::setColumns(const QString& domain, const QVariantMap& values) {
-    QCoro::waitFor(database->run([domain, values](SqlConnection& c) {
+    awaitTask(database->run([domain, values](SqlConnection& c) {
         for (auto it = values.cbegin(); it != values.cend(); ++it) {
             // Column names come from the test itself.
             SqlStatement s = c.prepare(QStringLiteral("UPDATE query_results SET ") + it.key() +
@@ -50,7 +50,7 @@ void QueryListFixture::setColumns(const QString& domain, const QVariantMap& valu
 }
 
 void QueryListFixture::exec(const QString& sql) {
-    QCoro::waitFor(database->run([sql](SqlConnection& c) { c.exec(sql); }));
+    awaitTask(database->run([sql](SqlConnection& c) { c.exec(sql); }));
 }
 
 } // namespace kelvarn::querytest

@@ -3,8 +3,8 @@
 #include "query/QueryListStore.h"
 #include "storage/Database.h"
 #include "storage/WorkspaceDatabase.h"
+#include "support/AwaitTask.h"
 
-#include <QCoro/QCoroTask>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    void add(const QStringList& names) { QCoro::waitFor(store->addNames(names)); }
+    void add(const QStringList& names) { awaitTask(store->addNames(names)); }
     QString stateOf(const QString& domain);
     qint64 idOf(const QString& domain);
     // Sets columns of one row directly, e.g. {"query_state", "done"}, {"reg_status", 5}.

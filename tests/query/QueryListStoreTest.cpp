@@ -26,7 +26,7 @@ TEST_F(QueryListStoreTest, AddNormalisesSkipsDotlessNamesAndKeepsTheFirstRow) {
     add({QStringLiteral("HTTP://ABC.com/x"), QStringLiteral("abc.com"), QStringLiteral("ab"),
          QStringLiteral("  ")});
 
-    const QList<QueryRow> rows = QCoro::waitFor(store->page(0));
+    const QList<QueryRow> rows = awaitTask(store->page(0));
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0].domain, QStringLiteral("abc.com"));
     EXPECT_EQ(rows[0].suffix, QStringLiteral("com"));
@@ -41,13 +41,13 @@ TEST_F(QueryListStoreTest, FillCombinesPrefixesWithNormalisedSuffixesAndReplaces
     exec(QStringLiteral("INSERT INTO generated_prefixes (prefix) VALUES ('abc'), ('ab-c-'), "
                         "('x.top'), ('bad_.top')"));
 
-    const qint64 total = QCoro::waitFor(
+    const qint64 total = awaitTask(
         store->fillQueryList({QStringLiteral(" COM "), QStringLiteral(".cn"), QStringLiteral("."),
                               QStringLiteral(""), QStringLiteral("com")}));
 
     // A prefix with a dot is a name of its own; combined with a suffix it has two labels before
     // the suffix, which a generated name may not have.
-    EXPECT_EQ(domainsOf(QCoro::waitFor(store->page(0))),
+    EXPECT_EQ(domainsOf(awaitTask(store->page(0))),
               (QStringList{QStringLiteral("abc.com"), QStringLiteral("abc.cn"),
                            QStringLiteral("x.top")}));
     EXPECT_EQ(total, 3);
@@ -61,12 +61,12 @@ TEST_F(QueryListStoreTest, PrepareRunAfterAFinishedRunRequeuesOnlyFailedAndRateL
     finish(QStringLiteral("c.com"), "failed", 5);
     finish(QStringLiteral("d.com"), "failed", 9);
 
-    EXPECT_EQ(QCoro::waitFor(store->prepareRun(QueryScope::All)), 2);
+    EXPECT_EQ(awaitTask(store->prepareRun(QueryScope::All)), 2);
     EXPECT_EQ(stateOf(QStringLiteral("a.com")), QStringLiteral("done"));
     EXPECT_EQ(stateOf(QStringLiteral("b.com")), QStringLiteral("done"));
     EXPECT_EQ(stateOf(QStringLiteral("c.com")), QStringLiteral("pending"));
     EXPECT_EQ(stateOf(QStringLiteral("d.com")), QStringLiteral("pending"));
-    const auto requeued = QCoro::waitFor(store->rowById(idOf(QStringLiteral("d.com"))));
+    const auto requeued = awaitTask(store->rowById(idOf(QStringLiteral("d.com"))));
     ASSERT_TRUE(requeued);
     EXPECT_EQ(requeued->regStatus, -1);
     EXPECT_EQ(requeued->statusText, QStringLiteral("待查询"));
@@ -77,7 +77,7 @@ TEST_F(QueryListStoreTest, PrepareRunAfterAnInterruptedRunResumesWithoutRetrying
     finish(QStringLiteral("a.com"), "running", -1);
     finish(QStringLiteral("b.com"), "failed", 5);
 
-    EXPECT_EQ(QCoro::waitFor(store->prepareRun(QueryScope::All)), 2);
+    EXPECT_EQ(awaitTask(store->prepareRun(QueryScope::All)), 2);
     EXPECT_EQ(stateOf(QStringLiteral("a.com")), QStringLiteral("pending"));
     EXPECT_EQ(stateOf(QStringLiteral("b.com")), QStringLiteral("failed"));
     EXPECT_EQ(stateOf(QStringLiteral("c.com")), QStringLiteral("pending"));
@@ -86,10 +86,10 @@ TEST_F(QueryListStoreTest, PrepareRunAfterAnInterruptedRunResumesWithoutRetrying
 TEST_F(QueryListStoreTest, PrepareRunOfTheSelectedRowsLeavesTheOthersUntouched) {
     add({QStringLiteral("a.com"), QStringLiteral("b.com"), QStringLiteral("c.com")});
     finish(QStringLiteral("c.com"), "failed", 9);
-    QCoro::waitFor(
+    awaitTask(
         store->selectRows({idOf(QStringLiteral("b.com")), idOf(QStringLiteral("c.com"))}, false));
 
-    EXPECT_EQ(QCoro::waitFor(store->prepareRun(QueryScope::OnlySelected)), 1);
+    EXPECT_EQ(awaitTask(store->prepareRun(QueryScope::OnlySelected)), 1);
     EXPECT_EQ(stateOf(QStringLiteral("a.com")), QStringLiteral("pending"));
     EXPECT_EQ(stateOf(QStringLiteral("b.com")), QStringLiteral("new"));
     EXPECT_EQ(stateOf(QStringLiteral("c.com")), QStringLiteral("failed"));
@@ -98,19 +98,19 @@ TEST_F(QueryListStoreTest, PrepareRunOfTheSelectedRowsLeavesTheOthersUntouched) 
 TEST_F(QueryListStoreTest, ClaimTakesTheLowestIdsAndStopResetReturnsSelectedRunningRows) {
     add({QStringLiteral("a.com"), QStringLiteral("b.top"), QStringLiteral("c.com"),
          QStringLiteral("d.com")});
-    QCoro::waitFor(store->prepareRun(QueryScope::All));
+    awaitTask(store->prepareRun(QueryScope::All));
 
-    const QList<ClaimedRow> claimed = QCoro::waitFor(store->claim(
+    const QList<ClaimedRow> claimed = awaitTask(store->claim(
         QStringLiteral("query_state='pending' AND suffix=?"), {QStringLiteral("com")}, 2));
     ASSERT_EQ(claimed.size(), 2);
     EXPECT_EQ(claimed[0].domain, QStringLiteral("a.com"));
     EXPECT_EQ(claimed[1].domain, QStringLiteral("c.com"));
     EXPECT_EQ(stateOf(QStringLiteral("a.com")), QStringLiteral("running"));
     EXPECT_EQ(stateOf(QStringLiteral("d.com")), QStringLiteral("pending"));
-    EXPECT_EQ(QCoro::waitFor(store->rowById(claimed[0].id))->statusText, QStringLiteral("查询中"));
+    EXPECT_EQ(awaitTask(store->rowById(claimed[0].id))->statusText, QStringLiteral("查询中"));
 
-    QCoro::waitFor(store->selectRows({claimed[1].id}, false));
-    QCoro::waitFor(store->stopReset());
+    awaitTask(store->selectRows({claimed[1].id}, false));
+    awaitTask(store->stopReset());
     EXPECT_EQ(stateOf(QStringLiteral("a.com")), QStringLiteral("pending"));
     EXPECT_EQ(stateOf(QStringLiteral("c.com")), QStringLiteral("running"));
 }
@@ -129,20 +129,20 @@ TEST_F(QueryListStoreTest, WrittenResultsSetStateAndCapTheReply) {
     failed.statusText = QStringLiteral("查询失败");
     failed.error = QStringLiteral("WHOIS: Connection refused");
 
-    QCoro::waitFor(store->writeResults(
+    awaitTask(store->writeResults(
         {{idOf(QStringLiteral("a.com")), registered}, {idOf(QStringLiteral("b.com")), failed}}));
 
-    const auto a = QCoro::waitFor(store->rowById(idOf(QStringLiteral("a.com"))));
+    const auto a = awaitTask(store->rowById(idOf(QStringLiteral("a.com"))));
     ASSERT_TRUE(a);
     EXPECT_EQ(a->raw.size(), 4000);
     EXPECT_EQ(a->registrar, QStringLiteral("Example Registrar"));
     EXPECT_EQ(a->regStatus, 0);
     EXPECT_EQ(stateOf(QStringLiteral("a.com")), QStringLiteral("done"));
     EXPECT_EQ(stateOf(QStringLiteral("b.com")), QStringLiteral("failed"));
-    EXPECT_EQ(QCoro::waitFor(store->rowById(idOf(QStringLiteral("b.com"))))->error,
+    EXPECT_EQ(awaitTask(store->rowById(idOf(QStringLiteral("b.com"))))->error,
               QStringLiteral("WHOIS: Connection refused"));
 
-    const QueryStatistics statistics = QCoro::waitFor(store->statistics());
+    const QueryStatistics statistics = awaitTask(store->statistics());
     EXPECT_EQ(statistics.total, 2);
     EXPECT_EQ(statistics.success, 1);
     EXPECT_EQ(statistics.failed, 1);
@@ -155,12 +155,12 @@ TEST_F(QueryListStoreTest, ReadRowsTurnNullIntoDefaultsAndNormaliseDates) {
                 {QStringLiteral("created_date"), QStringLiteral("2020-05-01T10:20:30Z")},
                 {QStringLiteral("registrar"), QVariant()}});
 
-    const auto row = QCoro::waitFor(store->rowById(idOf(QStringLiteral("a.com"))));
+    const auto row = awaitTask(store->rowById(idOf(QStringLiteral("a.com"))));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->regStatus, -1);
     EXPECT_EQ(row->createdDate, QStringLiteral("2020-05-01 10:20"));
     EXPECT_TRUE(row->registrar.isEmpty());
-    EXPECT_FALSE(QCoro::waitFor(store->rowById(12345)).has_value());
+    EXPECT_FALSE(awaitTask(store->rowById(12345)).has_value());
 }
 
 TEST_F(QueryListStoreTest, PagesAndRangesFollowTheSortColumnAndStatusFilter) {
@@ -168,18 +168,18 @@ TEST_F(QueryListStoreTest, PagesAndRangesFollowTheSortColumnAndStatusFilter) {
          QStringLiteral("b.com")});
     for (const char* name : {"c.com", "a.com", "d.com"})
         finish(QString::fromUtf8(name), "done", 1);
-    QCoro::waitFor(store->selectAll(false));
+    awaitTask(store->selectAll(false));
 
-    EXPECT_EQ(domainsOf(QCoro::waitFor(store->page(1, QStringLiteral("domain"), true, 1))),
+    EXPECT_EQ(domainsOf(awaitTask(store->page(1, QStringLiteral("domain"), true, 1))),
               (QStringList{QStringLiteral("c.com"), QStringLiteral("a.com")}));
-    EXPECT_EQ(QCoro::waitFor(store->count(1)), 3);
+    EXPECT_EQ(awaitTask(store->count(1)), 3);
 
     // Positions 1 and 2 of the list as the screen shows it: ascending domain, status 1.
-    QCoro::waitFor(store->selectRange(1, 2, QStringLiteral("domain"), false, 1));
-    EXPECT_EQ(domainsOf(QCoro::waitFor(store->selectedRows())),
+    awaitTask(store->selectRange(1, 2, QStringLiteral("domain"), false, 1));
+    EXPECT_EQ(domainsOf(awaitTask(store->selectedRows())),
               (QStringList{QStringLiteral("c.com"), QStringLiteral("d.com")}));
-    EXPECT_EQ(QCoro::waitFor(store->countSelected()), 2);
-    EXPECT_EQ(QCoro::waitFor(store->count(std::nullopt, false)), 2);
+    EXPECT_EQ(awaitTask(store->countSelected()), 2);
+    EXPECT_EQ(awaitTask(store->count(std::nullopt, false)), 2);
 }
 
 TEST_F(QueryListStoreTest, ASortColumnOutsideTheTableIsRefusedBeforeAnySql) {
@@ -187,28 +187,27 @@ TEST_F(QueryListStoreTest, ASortColumnOutsideTheTableIsRefusedBeforeAnySql) {
     for (const char* column :
          {"domain; DROP TABLE query_results", "id DESC, (SELECT 1)", "unknown", "DOMAIN"}) {
         const QString text = QString::fromUtf8(column);
-        EXPECT_THROW(QCoro::waitFor(store->page(0, text)), InvalidSortColumn) << column;
-        EXPECT_THROW(QCoro::waitFor(store->selectRange(0, 0, text, false)), InvalidSortColumn)
-            << column;
+        EXPECT_THROW(awaitTask(store->page(0, text)), InvalidSortColumn) << column;
+        EXPECT_THROW(awaitTask(store->selectRange(0, 0, text, false)), InvalidSortColumn) << column;
     }
-    EXPECT_EQ(QCoro::waitFor(store->count()), 1);
-    EXPECT_EQ(QCoro::waitFor(store->page(0, QStringLiteral("reg_status"), true)).size(), 1);
+    EXPECT_EQ(awaitTask(store->count()), 1);
+    EXPECT_EQ(awaitTask(store->page(0, QStringLiteral("reg_status"), true)).size(), 1);
 }
 
 TEST_F(QueryListStoreTest, DeletesBySelectionStatusAndIds) {
     add({QStringLiteral("a.com"), QStringLiteral("b.com"), QStringLiteral("c.com"),
          QStringLiteral("d.com")});
     finish(QStringLiteral("a.com"), "done", 1);
-    QCoro::waitFor(store->selectRows({idOf(QStringLiteral("d.com"))}, false));
+    awaitTask(store->selectRows({idOf(QStringLiteral("d.com"))}, false));
 
-    EXPECT_EQ(QCoro::waitFor(store->deleteSelected(1)), 1);
-    QCoro::waitFor(store->deleteIds({}));
-    QCoro::waitFor(store->deleteIds({idOf(QStringLiteral("b.com"))}));
-    EXPECT_EQ(domainsOf(QCoro::waitFor(store->page(0))),
+    EXPECT_EQ(awaitTask(store->deleteSelected(1)), 1);
+    awaitTask(store->deleteIds({}));
+    awaitTask(store->deleteIds({idOf(QStringLiteral("b.com"))}));
+    EXPECT_EQ(domainsOf(awaitTask(store->page(0))),
               (QStringList{QStringLiteral("c.com"), QStringLiteral("d.com")}));
-    EXPECT_EQ(QCoro::waitFor(store->deleteSelected()), 1);
-    QCoro::waitFor(store->deleteAll());
-    EXPECT_EQ(QCoro::waitFor(store->count()), 0);
+    EXPECT_EQ(awaitTask(store->deleteSelected()), 1);
+    awaitTask(store->deleteAll());
+    EXPECT_EQ(awaitTask(store->count()), 0);
 }
 
 } // namespace

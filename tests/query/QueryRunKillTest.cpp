@@ -3,8 +3,8 @@
 
 #include "fakes/FakeServerThread.h"
 #include "storage/Database.h"
+#include "support/AwaitTask.h"
 
-#include <QCoro/QCoroTask>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -73,9 +73,9 @@ TEST_F(QueryRunKillTest, ARunKilledHalfwayIsFinishedByTheNextRun) {
     const QList<QByteArray> lines = again.readAllStandardOutput().trimmed().split('\n');
     EXPECT_EQ(lines.last(), QByteArrayLiteral("{\"failed\":0,\"success\":3000,\"total\":3000}"));
 
-    const auto database = QCoro::waitFor(Database::open(dir.filePath(
+    const auto database = awaitTask(Database::open(dir.filePath(
         QStringLiteral("user_dbs/uid_7/ws_") + kWorkspace + QStringLiteral("/whois.sqlite"))));
-    const auto [rows, notDone, integrity] = QCoro::waitFor(database->run([](SqlConnection& c) {
+    const auto [rows, notDone, integrity] = awaitTask(database->run([](SqlConnection& c) {
         SqlStatement count = c.prepare(
             QStringLiteral("SELECT COUNT(*), SUM(query_state<>'done') FROM query_results"));
         count.step();
@@ -83,7 +83,7 @@ TEST_F(QueryRunKillTest, ARunKilledHalfwayIsFinishedByTheNextRun) {
         check.step();
         return std::tuple{count.integer(0), count.integer(1), check.text(0)};
     }));
-    QCoro::waitFor(database->close());
+    awaitTask(database->close());
     EXPECT_EQ(rows, kNames);
     EXPECT_EQ(notDone, 0);
     EXPECT_EQ(integrity, QStringLiteral("ok"));

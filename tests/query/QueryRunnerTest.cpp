@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
+#include <QTest>
 
 using namespace kelvarn;
 
@@ -21,7 +22,7 @@ protected:
         whois.setScriptForDomain(domain, {WhoisScript::Behaviour::Reply, reply, 0});
     }
     bool runEnds() {
-        return waitUntil([this] { return !runner->isRunning(); });
+        return QTest::qWaitFor([this] { return !runner->isRunning(); }, kWaitMs);
     }
 };
 
@@ -47,7 +48,7 @@ TEST_F(QueryRunnerTest, EachSuffixGroupKeepsItsOwnBoundOfLookupsInFlight) {
     EXPECT_EQ(finishedCalls, 1);
     EXPECT_EQ(lastProgress.success, 42);
     EXPECT_EQ(lastProgress.inFlight, 0);
-    EXPECT_EQ(QCoro::waitFor(store->statistics()).success, 42);
+    EXPECT_EQ(awaitTask(store->statistics()).success, 42);
 }
 
 TEST_F(QueryRunnerTest, FailedAttemptsAreRetriedWithTheirReasonInTheRowText) {
@@ -78,7 +79,7 @@ TEST_F(QueryRunnerTest, TheDelayComesBeforeTheFirstAttemptAndAfterEachFailure) {
     QElapsedTimer clock;
     clock.start();
     startRun();
-    ASSERT_TRUE(waitUntil([this] { return !whois.receivedQueries().isEmpty(); }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !whois.receivedQueries().isEmpty(); }, kWaitMs));
     EXPECT_GE(clock.elapsed(), 450);
     ASSERT_TRUE(runEnds());
     EXPECT_GE(clock.elapsed(), 950);
@@ -97,10 +98,10 @@ TEST_F(QueryRunnerTest, StopLetsLookupsInFlightFinishAndClaimsNothingMore) {
     runner->configure(2, 0, QueryMode::Whois, 1);
 
     startRun();
-    ASSERT_TRUE(waitUntil([this] { return runner->stats().inFlight == 2; }));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return runner->stats().inFlight == 2; }, kWaitMs));
     runner->stop();
-    ASSERT_TRUE(waitUntil([this] { return runner->stats().inFlight == 0; }));
-    QCoro::waitFor(store->stopReset());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return runner->stats().inFlight == 0; }, kWaitMs));
+    awaitTask(store->stopReset());
 
     EXPECT_EQ(whois.receivedQueries().size(), 2);
     EXPECT_EQ(stateOf(QStringLiteral("name0.com")), QStringLiteral("done"));
@@ -118,11 +119,11 @@ TEST_F(QueryRunnerTest, StopLetsLookupsInFlightFinishAndClaimsNothingMore) {
 
 TEST_F(QueryRunnerTest, StartingWithNothingPendingFinishesAtOnce) {
     add({QStringLiteral("a.com")});
-    QCoro::waitFor(store->prepareRun(QueryScope::All));
+    awaitTask(store->prepareRun(QueryScope::All));
     LookupResult registered;
     registered.success = true;
     registered.regStatus = 0;
-    QCoro::waitFor(store->writeResults({{idOf(QStringLiteral("a.com")), registered}}));
+    awaitTask(store->writeResults({{idOf(QStringLiteral("a.com")), registered}}));
 
     startRun();
     EXPECT_FALSE(runner->isRunning());
@@ -137,15 +138,15 @@ TEST_F(QueryRunnerTest, TheCompletionNoticeFollowsOnlyARunThatEndsByItselfWithTh
         int expectedNotices;
     };
     for (const Case& c : {Case{"1", 1}, Case{"0", 0}, Case{"", 0}}) {
-        QCoro::waitFor(store->deleteAll());
+        awaitTask(store->deleteAll());
         add({QStringLiteral("a.com"), QStringLiteral("b.cn")});
         settings.insert(QStringLiteral("user_uid"), QStringLiteral("10001"));
         settings.insert(QStringLiteral("wx_notice_open_10001"), QString::fromUtf8(c.noticeSetting));
         noticesSent = 0;
         startRun();
         ASSERT_TRUE(runEnds());
-        ASSERT_TRUE(waitUntil([&] { return noticesSent >= c.expectedNotices; }));
-        QCoro::waitFor(QCoro::sleepFor(std::chrono::milliseconds(50)));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return noticesSent >= c.expectedNotices; }, kWaitMs));
+        QTest::qWait(50);
         EXPECT_EQ(noticesSent, c.expectedNotices) << c.noticeSetting;
     }
 }
@@ -195,7 +196,7 @@ TEST_F(QueryRunnerTest, DeletionTimesGoInBatchesOf200WithAtMostFiveInFlight) {
     EXPECT_EQ(lastProgress.success, 1149);
     EXPECT_EQ(lastProgress.failed, 1);
     EXPECT_EQ(stateOf(QStringLiteral("drop7.com")), QStringLiteral("failed"));
-    const auto row = QCoro::waitFor(store->rowById(idOf(QStringLiteral("drop8.com"))));
+    const auto row = awaitTask(store->rowById(idOf(QStringLiteral("drop8.com"))));
     ASSERT_TRUE(row);
     EXPECT_EQ(row->deleteTime, QStringLiteral("2025-03-07"));
     EXPECT_EQ(finishedCalls, 1);

@@ -5,7 +5,6 @@
 #include "lookup/LookupTables.h"
 
 #include <QCoreApplication>
-#include <QCoro/QCoroTimer>
 
 namespace kelvarn::querytest {
 
@@ -71,18 +70,7 @@ void RunnerFixture::makeRunner() {
 }
 
 void RunnerFixture::startRun(QueryScope scope) {
-    QCoro::waitFor(runner->start(scope));
-}
-
-bool RunnerFixture::waitUntil(const std::function<bool()>& condition, int timeoutMs) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QCoro::waitFor(QCoro::sleepFor(std::chrono::milliseconds(5)));
-    }
-    return true;
+    awaitTask(runner->start(scope));
 }
 
 } // namespace kelvarn::querytest

@@ -5,10 +5,8 @@
 #include "fakes/FakeWhoisServer.h"
 #include "query/QueryRunner.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 
-#include <functional>
 #include <memory>
 
 namespace kelvarn::querytest {
@@ -20,8 +18,8 @@ class RunnerFixture : public QueryListFixture {
 protected:
     void SetUp() override;
 
-    // Waits (running the event loop) until condition holds or timeoutMs pass.
-    bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000);
+    // How long a test waits (running the event loop) for a run to reach a state.
+    static constexpr int kWaitMs = 10000;
     void makeRunner();
     void startRun(QueryScope scope = QueryScope::All);
 

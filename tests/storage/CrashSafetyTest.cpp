@@ -1,5 +1,5 @@
-#include "AwaitTask.h"
 #include "storage/Database.h"
+#include "support/AwaitTask.h"
 
 #include <QCoreApplication>
 #include <QProcess>

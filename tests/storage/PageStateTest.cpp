@@ -1,10 +1,10 @@
-#include "AwaitTask.h"
 #include "lookup/LookupTables.h"
 #include "storage/AppDataDir.h"
 #include "storage/GeneratorPageHistory.h"
 #include "storage/GeneratorState.h"
 #include "storage/SuffixSettingsStore.h"
 #include "storage/WorkspaceDatabase.h"
+#include "support/AwaitTask.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "storage/SeedDefaultDictionaries.h"
-#include "AwaitTask.h"
 #include "storage/Database.h"
+#include "support/AwaitTask.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "storage/SuffixSettings.h"
-#include "AwaitTask.h"
 #include "lookup/LookupTables.h"
 #include "storage/AppDataDir.h"
 #include "storage/SuffixSettingsStore.h"
 #include "storage/WorkspaceDatabase.h"
+#include "support/AwaitTask.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "AwaitTask.h"
 #include "storage/Database.h"
+#include "support/AwaitTask.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "storage/WorkspaceRegistry.h"
-#include "AwaitTask.h"
 #include "storage/AppDataDir.h"
 #include "storage/ArgumentError.h"
 #include "storage/StoragePaths.h"
 #include "storage/WorkspaceClaim.h"
 #include "storage/WorkspaceLock.h"
+#include "support/AwaitTask.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,10 +1,10 @@
 #include "storage/WorkspaceSchema.h"
-#include "AwaitTask.h"
 #include "storage/AppDataDir.h"
 #include "storage/Database.h"
 #include "storage/StateError.h"
 #include "storage/StoragePaths.h"
 #include "storage/WorkspaceDatabase.h"
+#include "support/AwaitTask.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
