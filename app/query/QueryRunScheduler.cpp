@@ -26,8 +26,7 @@ QCoro::Task<void> pause(int milliseconds) {
 }
 
 bool isFailedAttempt(const LookupResult& result) {
-    return !result.success || result.regStatus == RegStatus::Failed ||
-           result.regStatus == RegStatus::RateLimited;
+    return !result.success || !RegStatus::isAnswered(result.regStatus);
 }
 
 QString retryPrefix(int attempt, int retries) {
