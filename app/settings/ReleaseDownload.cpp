@@ -1,6 +1,7 @@
 #include "settings/ReleaseDownload.h"
 
 #include "lookup/NetworkAccess.h"
+#include "settings/UpdateFailure.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QFile>
@@ -8,21 +9,14 @@
 #include <QNetworkReply>
 
 #include <memory>
-#include <stdexcept>
 
 namespace kelvarn {
-
-namespace {
-[[noreturn]] void fail(const QString& message) {
-    throw std::runtime_error(message.toStdString());
-}
-} // namespace
 
 QCoro::Task<void> downloadToFile(QUrl url, QString filePath,
                                  std::function<void(double fraction)> onProgress) {
     QFile file(filePath);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fail(QStringLiteral("cannot write %1: %2").arg(filePath, file.errorString()));
+        failUpdate(QStringLiteral("cannot write %1: %2").arg(filePath, file.errorString()));
 
     QNetworkRequest request(url);
     // A redirect may never leave https for plain http.
@@ -53,14 +47,14 @@ QCoro::Task<void> downloadToFile(QUrl url, QString filePath,
         drain();
 
     if (!writeError.isEmpty())
-        fail(QStringLiteral("cannot write %1: %2").arg(filePath, writeError));
+        failUpdate(QStringLiteral("cannot write %1: %2").arg(filePath, writeError));
     if (reply->error() != QNetworkReply::NoError)
-        fail(reply->errorString());
+        failUpdate(reply->errorString());
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status < 200 || status > 299)
-        fail(QStringLiteral("HTTP %1").arg(status));
+        failUpdate(QStringLiteral("HTTP %1").arg(status));
     if (!file.flush())
-        fail(QStringLiteral("cannot write %1: %2").arg(filePath, file.errorString()));
+        failUpdate(QStringLiteral("cannot write %1: %2").arg(filePath, file.errorString()));
 }
 
 } // namespace kelvarn
