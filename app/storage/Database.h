@@ -92,11 +92,15 @@ public:
     void setUserVersion(int version);
     qint64 lastInsertRowId() const;
     int changes() const;
-    sqlite3* handle() const { return db_; }
+    sqlite3* handle() const { return db_.get(); }
     [[noreturn]] void raise(int code) const;
 
 private:
-    sqlite3* db_ = nullptr;
+    struct Close {
+        void operator()(sqlite3* db) const;
+    };
+    // Owned from the moment it opens, so a constructor that throws part-way still closes it.
+    std::unique_ptr<sqlite3, Close> db_;
     std::unique_ptr<WalCheckpointer> checkpointer_;
     QHash<QString, std::shared_ptr<SqlStatement>> cache_;
 };
