@@ -2,6 +2,7 @@
 #include "CliCommand.h"
 #include "query/DeletionTimeClient.h"
 #include "service/ApiClient.h"
+#include "storage/JsonText.h"
 
 #include <QJsonObject>
 
@@ -39,7 +40,7 @@ QCoro::Task<int> apiCommand(QStringList args) {
         params.insert(pair.left(equals), pair.mid(equals + 1));
     }
     const ApiEnvelope reply = co_await sendRequest(args.at(0), path, params);
-    cli::printOut(cli::jsonLine(reply.json()));
+    cli::printOut(compactJson(reply.json()));
     co_return isServiceOk(reply) ? 0 : 1;
 }
 
@@ -52,7 +53,7 @@ QCoro::Task<int> deletionTimesCommand(QStringList names) {
     QJsonObject output;
     for (auto it = results.cbegin(); it != results.cend(); ++it)
         output.insert(it.key(), it->toJson());
-    cli::printOut(cli::jsonLine(output));
+    cli::printOut(compactJson(output));
     co_return 0;
 }
 

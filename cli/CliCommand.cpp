@@ -1,9 +1,6 @@
 #include "CliCommand.h"
 
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <cstdio>
 
@@ -42,14 +39,6 @@ void printErr(const QString& line) {
 
 void flushOut() {
     std::fflush(stdout);
-}
-
-QString jsonLine(const QJsonObject& object) {
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
-QString jsonLine(const QJsonArray& array) {
-    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
 }
 
 std::optional<QByteArray> readInput(const QString& path) {

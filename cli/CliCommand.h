@@ -8,9 +8,6 @@
 #include <functional>
 #include <optional>
 
-class QJsonArray;
-class QJsonObject;
-
 namespace kelvarn::cli {
 
 // A sub-command of kelvarn-cli: receives the arguments after its name and returns the exit code.
@@ -34,10 +31,6 @@ const std::vector<Command>& registeredCommands();
 void printOut(const QString& line);
 void printErr(const QString& line);
 void flushOut();
-
-// A JSON value as one compact line of output.
-QString jsonLine(const QJsonObject& object);
-QString jsonLine(const QJsonArray& array);
 
 // The whole of the file at path, or of standard input when path is empty; none, after printing
 // "cannot read PATH: reason" to standard error, when it cannot be opened.

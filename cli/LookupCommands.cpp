@@ -7,6 +7,7 @@
 #include "lookup/LookupDomain.h"
 #include "lookup/LookupTables.h"
 #include "lookup/WhoisReplyReader.h"
+#include "storage/JsonText.h"
 
 #include <QJsonObject>
 
@@ -52,7 +53,7 @@ QCoro::Task<int> parseWhois(QStringList args) {
     if (!input)
         co_return 1;
     const QString reply = decodeWhoisReply(*input);
-    cli::printOut(cli::jsonLine(readWhoisReply(reply, suffix).toJson()));
+    cli::printOut(compactJson(readWhoisReply(reply, suffix).toJson()));
     co_return 0;
 }
 
@@ -125,7 +126,7 @@ private:
             auto& result = m_results[static_cast<size_t>(m_printed)];
             QJsonObject object = result->toJson();
             object.insert(QStringLiteral("domain"), m_names.at(m_printed));
-            cli::printOut(cli::jsonLine(object));
+            cli::printOut(compactJson(object));
             result.reset();
             ++m_printed;
         }

@@ -7,6 +7,7 @@
 #include "query/QueryRunner.h"
 #include "query/QueryServices.h"
 #include "query/QuerySortColumn.h"
+#include "storage/JsonText.h"
 #include "storage/WorkspaceClaim.h"
 #include "storage/WorkspaceDatabase.h"
 
@@ -54,9 +55,9 @@ public:
 };
 
 QString statisticsLine(const QueryStatistics& statistics) {
-    return cli::jsonLine(QJsonObject{{QStringLiteral("total"), statistics.total},
-                                     {QStringLiteral("success"), statistics.success},
-                                     {QStringLiteral("failed"), statistics.failed}});
+    return compactJson(QJsonObject{{QStringLiteral("total"), statistics.total},
+                                   {QStringLiteral("success"), statistics.success},
+                                   {QStringLiteral("failed"), statistics.failed}});
 }
 
 QJsonObject rowObject(const QueryRow& row) {
@@ -249,7 +250,7 @@ QCoro::Task<int> listRows(QueryListStore& store, QStringList args) {
     if (!options.rest().isEmpty() || offset < 0)
         throw UsageError();
     for (const QueryRow& row : co_await store.page(offset, sort, descending, status))
-        cli::printOut(cli::jsonLine(rowObject(row)));
+        cli::printOut(compactJson(rowObject(row)));
     co_return 0;
 }
 

@@ -4,6 +4,7 @@
 
 #include "storage/ArgumentError.h"
 #include "storage/Database.h"
+#include "storage/JsonText.h"
 #include "storage/StateError.h"
 #include "storage/WorkspaceClaim.h"
 #include "storage/WorkspaceDatabase.h"
@@ -107,10 +108,10 @@ QCoro::Task<int> dispatch(Options options) {
         QJsonArray list;
         for (const Workspace& workspace : co_await listWorkspaces(uid))
             list.append(toJson(workspace));
-        cli::printOut(cli::jsonLine(list));
+        cli::printOut(compactJson(list));
     } else if (action == u"create") {
         const Workspace workspace = co_await createWorkspace(uid, name);
-        cli::printOut(cli::jsonLine(toJson(workspace)));
+        cli::printOut(compactJson(toJson(workspace)));
     } else if (action == u"rename") {
         if (!options.named.contains(QStringLiteral("name")))
             throw ArgumentError(QStringLiteral("--name is required"));

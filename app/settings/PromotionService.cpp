@@ -4,6 +4,7 @@
 #include "settings/PromotionCacheStore.h"
 #include "settings/PromotionPictureCache.h"
 #include "storage/AppDataDir.h"
+#include "storage/JsonText.h"
 
 #include <QDebug>
 #include <QDir>
@@ -151,8 +152,7 @@ QCoro::Task<void> PromotionService::refreshPlatOrThrow(int plat, int size) {
     if (!database_)
         throw std::runtime_error("共享数据库未初始化");
     auto writing = PromotionCacheStore(database_).write(
-        plat, {QString::fromUtf8(QJsonDocument(cached).toJson(QJsonDocument::Compact)), version,
-               now_().toMSecsSinceEpoch()});
+        plat, {compactJson(cached), version, now_().toMSecsSinceEpoch()});
     co_await std::move(writing);
 }
 

@@ -1,5 +1,6 @@
 #include "storage/GeneratorPageHistory.h"
 
+#include "storage/JsonText.h"
 #include "storage/PageStateJson.h"
 #include "storage/WorkspaceDatabase.h"
 
@@ -22,13 +23,13 @@ std::optional<QString> textMember(const QJsonObject& object, const QString& name
 } // namespace
 
 QString encodeGeneratorPageHistory(const GeneratorPageHistory& history) {
-    return PageStateJson::toText(
-        {{QStringLiteral("leftWords"), history.leftWords},
-         {QStringLiteral("rightWords"), history.rightWords},
-         {QStringLiteral("suffixes"), PageStateJson::fromTicks(history.suffixes)},
-         {QStringLiteral("customSuffixes"), history.customSuffixes},
-         {QStringLiteral("whoisFields"), QJsonArray::fromStringList(history.whoisFields)},
-         {QStringLiteral("queryTabValue"), history.queryTabValue}});
+    return compactJson(QJsonObject{
+        {QStringLiteral("leftWords"), history.leftWords},
+        {QStringLiteral("rightWords"), history.rightWords},
+        {QStringLiteral("suffixes"), PageStateJson::fromTicks(history.suffixes)},
+        {QStringLiteral("customSuffixes"), history.customSuffixes},
+        {QStringLiteral("whoisFields"), QJsonArray::fromStringList(history.whoisFields)},
+        {QStringLiteral("queryTabValue"), history.queryTabValue}});
 }
 
 RestoredPageHistory decodeGeneratorPageHistory(const QString& stored) {

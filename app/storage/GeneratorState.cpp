@@ -1,5 +1,6 @@
 #include "storage/GeneratorState.h"
 
+#include "storage/JsonText.h"
 #include "storage/PageStateJson.h"
 #include "storage/SuffixSettingsStore.h"
 #include "storage/WorkspaceDatabase.h"
@@ -13,10 +14,10 @@ const QString settingKey = QStringLiteral("generator_state");
 }
 
 QString encodeGeneratorState(const GeneratorState& state) {
-    return PageStateJson::toText(
-        {{QStringLiteral("suffixes"), PageStateJson::fromTicks(state.suffixes)},
-         {QStringLiteral("whoisFields"), QJsonArray::fromStringList(state.whoisFields)},
-         {QStringLiteral("queryTabValue"), state.queryTabValue}});
+    return compactJson(
+        QJsonObject{{QStringLiteral("suffixes"), PageStateJson::fromTicks(state.suffixes)},
+                    {QStringLiteral("whoisFields"), QJsonArray::fromStringList(state.whoisFields)},
+                    {QStringLiteral("queryTabValue"), state.queryTabValue}});
 }
 
 void addMissingTicks(GeneratorState& state, const QList<SuffixSetting>& configured) {

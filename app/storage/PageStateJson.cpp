@@ -11,10 +11,6 @@ QJsonObject fromTicks(const QMap<QString, bool>& ticks) {
     return object;
 }
 
-QString toText(const QJsonObject& object) {
-    return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
-}
-
 std::optional<QJsonObject> parseObject(const QString& stored) {
     if (stored.isEmpty())
         return std::nullopt;

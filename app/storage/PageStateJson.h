@@ -10,7 +10,6 @@
 namespace kelvarn::PageStateJson {
 
 QJsonObject fromTicks(const QMap<QString, bool>& ticks);
-QString toText(const QJsonObject& object);
 // The stored object; none when the text is empty, not JSON or not an object.
 std::optional<QJsonObject> parseObject(const QString& stored);
 

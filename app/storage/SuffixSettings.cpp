@@ -1,9 +1,9 @@
 #include "storage/SuffixSettings.h"
 
 #include "lookup/LookupTables.h"
+#include "storage/JsonText.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSet>
@@ -131,7 +131,7 @@ QString encodeSuffixSettings(const QList<SuffixSetting>& settings) {
                                  {QStringLiteral("isCommon"), setting.isCommon},
                                  {QStringLiteral("sort"), setting.sort}});
     }
-    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+    return compactJson(array);
 }
 
 QList<SuffixSetting> suffixSettingsForSave(const QList<SuffixSetting>& settings) {
