@@ -82,8 +82,8 @@ void BackendService::login(Call& call) {
         if (smsCode == call.params.cend()) {
             QJsonObject members = identity;
             members.insert(QStringLiteral("token"), tokens_.issue(user->uid, device, true));
-            sendLoginResult(call.response, serviceOkCode, QStringLiteral("请完成设备验证"),
-                            tipDeviceCheck, members);
+            sendLoginResult(call.response, ApiEnvelope::serviceOkCode,
+                            QStringLiteral("请完成设备验证"), tipDeviceCheck, members);
             return;
         }
         const QString expected = smsCodes_.take(user->uid);
@@ -97,14 +97,15 @@ void BackendService::login(Call& call) {
     failedLogins_.remove(account);
     QJsonObject members = identity;
     members.insert(QStringLiteral("token"), tokens_.issue(user->uid, device, false));
-    sendLoginResult(call.response, serviceOkCode, QStringLiteral("登录成功"), tipNone, members);
+    sendLoginResult(call.response, ApiEnvelope::serviceOkCode, QStringLiteral("登录成功"), tipNone,
+                    members);
 }
 
 void BackendService::loginCaptcha(Call& call) {
     const QString account = call.params.value(QStringLiteral("account")).trimmed();
     const IssuedCaptcha captcha = captchas_.issue(account);
     print(QStringLiteral("  图形验证码 (") + account + QStringLiteral("): ") + captcha.answer);
-    sendResult(call.response, serviceOkCode, QString(),
+    sendResult(call.response, ApiEnvelope::serviceOkCode, QString(),
                {{QStringLiteral("ImgData"), captcha.dataUrl}});
 }
 
@@ -112,7 +113,7 @@ void BackendService::feedbackCaptcha(Call& call) {
     const QString key = QStringLiteral("feedback:") + call.params.value(QStringLiteral("token"));
     const IssuedCaptcha captcha = captchas_.issue(key);
     print(QStringLiteral("  反馈验证码: ") + captcha.answer);
-    sendResult(call.response, serviceOkCode, QString(),
+    sendResult(call.response, ApiEnvelope::serviceOkCode, QString(),
                {{QStringLiteral("ImgData"), captcha.dataUrl}});
 }
 
@@ -126,25 +127,26 @@ void BackendService::sendSmsCode(Call& call) {
     smsCodes_.insert(user->uid, code);
     print(QStringLiteral("  短信验证码 ") + UserStore::maskedMobile(user->mobile) +
           QStringLiteral(" (uid ") + QString::number(user->uid) + QStringLiteral("): ") + code);
-    sendResult(call.response, serviceOkCode, QStringLiteral("验证码已发送"));
+    sendResult(call.response, ApiEnvelope::serviceOkCode, QStringLiteral("验证码已发送"));
 }
 
 void BackendService::extendAuth(Call& call) {
     if (!requireSession(call))
         return;
     if (call.params.value(QStringLiteral("deviceIdentifier")) != call.session->deviceIdentifier) {
-        sendResult(call.response, sessionExpiredCode, QStringLiteral("设备已变更，请重新登录"));
+        sendResult(call.response, ApiEnvelope::sessionExpiredCode,
+                   QStringLiteral("设备已变更，请重新登录"));
         return;
     }
     tokens_.revoke(call.params.value(QStringLiteral("token")));
     const QString token = tokens_.issue(call.session->uid, call.session->deviceIdentifier, false);
-    sendResult(call.response, serviceOkCode, QString(),
+    sendResult(call.response, ApiEnvelope::serviceOkCode, QString(),
                {{QStringLiteral("Data"), QJsonObject{{QStringLiteral("Token"), token}}}});
 }
 
 void BackendService::logout(Call& call) {
     tokens_.revoke(call.params.value(QStringLiteral("token")));
-    sendResult(call.response, serviceOkCode, QStringLiteral("已退出登录"));
+    sendResult(call.response, ApiEnvelope::serviceOkCode, QStringLiteral("已退出登录"));
 }
 
 void BackendService::checkWechatBinding(Call& call) {
@@ -152,7 +154,7 @@ void BackendService::checkWechatBinding(Call& call) {
         return;
     const BackendUser* user = users_.findByUid(call.session->uid);
     if (user && user->wechatBound) {
-        sendResult(call.response, serviceOkCode, QStringLiteral("已绑定"));
+        sendResult(call.response, ApiEnvelope::serviceOkCode, QStringLiteral("已绑定"));
         return;
     }
     const QString ticket = randomHex(12);

@@ -69,7 +69,8 @@ void BackendService::route(httplib::Server& server, const char* method, const ch
 bool BackendService::requireSession(Call& call) const {
     if (call.session && !call.session->pendingVerification)
         return true;
-    sendResult(call.response, sessionExpiredCode, QStringLiteral("登录已过期，请重新登录"));
+    sendResult(call.response, ApiEnvelope::sessionExpiredCode,
+               QStringLiteral("登录已过期，请重新登录"));
     return false;
 }
 

@@ -30,7 +30,7 @@ QString uploadExtension(const std::string& fileName) {
 
 void BackendService::lastVersion(Call& call) {
     QJsonObject info = release_.versionInfo(baseUrl_);
-    const int code = info.take(QStringLiteral("Code")).toInt(serviceOkCode);
+    const int code = info.take(QStringLiteral("Code")).toInt(ApiEnvelope::serviceOkCode);
     sendResult(call.response, code, QString(), info);
 }
 
@@ -49,7 +49,7 @@ void BackendService::searchEndNotice(Call& call) {
     }
     print(QStringLiteral("  微信通知 → uid ") + QString::number(user->uid) +
           QStringLiteral(": 您的批量查询已完成"));
-    sendResult(call.response, serviceOkCode, QStringLiteral("已通知"));
+    sendResult(call.response, ApiEnvelope::serviceOkCode, QStringLiteral("已通知"));
 }
 
 void BackendService::deletionTimes(Call& call) {
@@ -66,7 +66,7 @@ void BackendService::deletionTimes(Call& call) {
             list.append(QJsonObject{{QStringLiteral("Domain"), name.trimmed()},
                                     {QStringLiteral("EndTime"), *endTime}});
     }
-    sendResult(call.response, wireOkCode, QString(), {{QStringLiteral("List"), list}});
+    sendResult(call.response, ApiEnvelope::wireOkCode, QString(), {{QStringLiteral("List"), list}});
 }
 
 void BackendService::usageEvent(Call& call) {
@@ -77,18 +77,18 @@ void BackendService::usageEvent(Call& call) {
                                QStringLiteral("operateType"), QStringLiteral("operateContent")})
         record.insert(key, call.params.value(key));
     appendJsonLine(QDir(options_.stateDir).filePath(QStringLiteral("usage_events.jsonl")), record);
-    sendResult(call.response, serviceOkCode, QString());
+    sendResult(call.response, ApiEnvelope::serviceOkCode, QString());
 }
 
 void BackendService::sensitiveWords(Call& call) {
-    sendResult(call.response, serviceOkCode, QString(),
+    sendResult(call.response, ApiEnvelope::serviceOkCode, QString(),
                words_.dictionaryFor(call.params.value(QStringLiteral("dictVersion"))));
 }
 
 void BackendService::promotions(Call& call) {
     const int plat = call.params.value(QStringLiteral("plat")).toInt();
     const int size = call.params.value(QStringLiteral("size")).toInt();
-    sendResult(call.response, serviceOkCode, QString(),
+    sendResult(call.response, ApiEnvelope::serviceOkCode, QString(),
                promotions_.promotionsFor(plat, size, baseUrl_));
 }
 
@@ -111,7 +111,7 @@ void BackendService::addSuggestion(Call& call) {
                     {QStringLiteral("content"), content},
                     {QStringLiteral("imgs"), call.params.value(QStringLiteral("imgs"))}});
     print(QStringLiteral("  收到意见反馈: ") + title);
-    sendResult(call.response, serviceOkCode, QStringLiteral("提交成功"));
+    sendResult(call.response, ApiEnvelope::serviceOkCode, QStringLiteral("提交成功"));
 }
 
 void BackendService::uploadSuggestionImage(Call& call) {

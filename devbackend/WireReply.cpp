@@ -34,7 +34,7 @@ void sendWire(httplib::Response& response, int code, const QString& msg, const Q
 }
 
 void sendData(httplib::Response& response, const QJsonValue& data) {
-    sendWire(response, wireOkCode, QString(), data);
+    sendWire(response, ApiEnvelope::wireOkCode, QString(), data);
 }
 
 void sendResult(httplib::Response& response, int code, const QString& msg,

@@ -14,10 +14,6 @@ struct Response;
 
 namespace kelvarn::devbackend {
 
-inline constexpr int wireOkCode = ApiEnvelope::wireOkCode;
-inline constexpr int serviceOkCode = ApiEnvelope::serviceOkCode;
-inline constexpr int sessionExpiredCode = ApiEnvelope::sessionExpiredCode;
-
 // Every parameter of a request: query string, form body or the plain fields of a multipart body.
 ApiParams requestParams(const httplib::Request& request);
 
