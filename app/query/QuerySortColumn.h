@@ -1,18 +1,12 @@
 #pragma once
 
-#include <QString>
+#include "storage/SortColumn.h"
 
-#include <stdexcept>
+#include <QString>
 
 namespace kelvarn {
 
-// The sort column of page reads and range selection comes from the screen. Only the column names
-// of query_results are accepted, so no outside text ever becomes part of an ORDER BY clause.
-class InvalidSortColumn : public std::invalid_argument {
-public:
-    explicit InvalidSortColumn(const QString& column);
-};
-
+// The sort column of page reads and range selection: one of query_results' own columns.
 bool isQuerySortColumn(const QString& column);
 
 // "ORDER BY <column> ASC|DESC", or "ORDER BY id ASC" for an empty column; throws
