@@ -6,6 +6,7 @@
 #include "storage/Database.h"
 #include "storage/WorkspaceDatabase.h"
 #include "support/AwaitTask.h"
+#include "support/TemporaryWorkspace.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -27,13 +28,10 @@ TEST(ExportFormat, AddsTheExtensionOnlyWhenMissing) {
     EXPECT_EQ(exportStamp(QDateTime(QDate(2025, 3, 1), QTime(8, 30, 5))), u"20250301_083005"_qs);
 }
 
-class QueryExportTest : public testing::Test {
+class QueryExportTest : public TemporaryWorkspace {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        setAppDataDirOverride(dir.path());
-        workspace = WorkspaceDatabase(u"10001"_qs, u"3f2b8c1e-4d5a-4b6c-8d7e-9f0a1b2c3d4e"_qs);
-        awaitTask(workspace.open());
+        TemporaryWorkspace::SetUp();
         awaitTask(
             QueryListStore(workspace.database()).addNames({u"b.com"_qs, u"a.cn"_qs, u"c.net"_qs}));
         awaitTask(workspace.database()->run([](SqlConnection& c) {
@@ -44,16 +42,11 @@ protected:
                 "created_date='2020-01-02', name_servers='ns1,ns2' WHERE domain='b.com'"));
         }));
     }
-    void TearDown() override { awaitTask(workspace.close()); }
-
     QString exportRows(const QString& name, ExportFormat format, std::optional<int> status = {},
                        std::optional<bool> selected = {}, const QStringList& columns = {}) {
         return awaitTask(exportQueryRows(workspace.database(), dir.filePath(name), format, status,
                                          selected, columns));
     }
-
-    QTemporaryDir dir;
-    WorkspaceDatabase workspace;
 };
 
 TEST_F(QueryExportTest, WritesTablesAndListsByteForByte) {

@@ -4,6 +4,7 @@
 #include "storage/Database.h"
 #include "storage/WorkspaceDatabase.h"
 #include "support/AwaitTask.h"
+#include "support/TemporaryWorkspace.h"
 
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
@@ -13,13 +14,10 @@ using testing::ElementsAre;
 
 namespace {
 
-class DictionaryStoreTest : public testing::Test {
+class DictionaryStoreTest : public TemporaryWorkspace {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        setAppDataDirOverride(dir.path());
-        workspace = WorkspaceDatabase(u"10001"_qs, u"3f2b8c1e-4d5a-4b6c-8d7e-9f0a1b2c3d4e"_qs);
-        awaitTask(workspace.open());
+        TemporaryWorkspace::SetUp();
         // The seeded system rows are left out, so each test sees only its own rows.
         awaitTask(workspace.database()->run(
             [](SqlConnection& c) { c.exec(QStringLiteral("DELETE FROM dictionaries")); }));
@@ -27,7 +25,7 @@ protected:
     }
     void TearDown() override {
         store.reset();
-        awaitTask(workspace.close());
+        TemporaryWorkspace::TearDown();
     }
 
     QStringList namesOf(const QList<DictionaryRow>& rows) {
@@ -37,8 +35,6 @@ protected:
         return names;
     }
 
-    QTemporaryDir dir;
-    WorkspaceDatabase workspace;
     std::optional<DictionaryStore> store;
     qint64 now = 1'700'000'000;
 };

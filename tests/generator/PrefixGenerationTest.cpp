@@ -4,6 +4,7 @@
 #include "storage/Database.h"
 #include "storage/WorkspaceDatabase.h"
 #include "support/AwaitTask.h"
+#include "support/TemporaryWorkspace.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,13 +16,10 @@ using testing::ElementsAreArray;
 
 namespace {
 
-class PrefixGenerationTest : public testing::Test {
+class PrefixGenerationTest : public TemporaryWorkspace {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        setAppDataDirOverride(dir.path());
-        workspace = WorkspaceDatabase(u"10001"_qs, u"3f2b8c1e-4d5a-4b6c-8d7e-9f0a1b2c3d4e"_qs);
-        awaitTask(workspace.open());
+        TemporaryWorkspace::SetUp();
         store.emplace(workspace.database());
         control.onStatus = [this](const GenerationStatus& status) {
             statuses.append(status.status +
@@ -30,7 +28,7 @@ protected:
     }
     void TearDown() override {
         store.reset();
-        awaitTask(workspace.close());
+        TemporaryWorkspace::TearDown();
     }
 
     QStringList stored() { return awaitTask(store->read(1'000'000, 0)); }
@@ -45,8 +43,6 @@ protected:
     }
     QString setting(const QString& key) { return awaitTask(workspace.getSetting(key)); }
 
-    QTemporaryDir dir;
-    WorkspaceDatabase workspace;
     std::optional<PrefixStore> store;
     GenerationControl control;
     QStringList statuses;

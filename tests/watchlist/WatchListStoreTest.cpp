@@ -4,6 +4,7 @@
 #include "storage/SortColumn.h"
 #include "storage/WorkspaceDatabase.h"
 #include "support/AwaitTask.h"
+#include "support/TemporaryWorkspace.h"
 #include "watchlist/WatchCondition.h"
 
 #include <QTemporaryDir>
@@ -18,19 +19,15 @@ namespace {
 // clock instead of the bound dates cannot pass by luck.
 const QDateTime kNow(QDate(2031, 6, 15), QTime(23, 30));
 
-class WatchListStoreTest : public testing::Test {
+class WatchListStoreTest : public TemporaryWorkspace {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        setAppDataDirOverride(dir.path());
-        workspace = WorkspaceDatabase(QStringLiteral("10001"),
-                                      QStringLiteral("3f2b8c1e-4d5a-4b6c-8d7e-9f0a1b2c3d4e"));
-        awaitTask(workspace.open());
+        TemporaryWorkspace::SetUp();
         store.emplace(workspace.database(), [] { return kNow; });
     }
     void TearDown() override {
         store.reset();
-        awaitTask(workspace.close());
+        TemporaryWorkspace::TearDown();
     }
 
     void add(const QString& domain, const QString& suffix, const QString& regDate = {},
@@ -45,8 +42,6 @@ protected:
         return names;
     }
 
-    QTemporaryDir dir;
-    WorkspaceDatabase workspace;
     std::optional<WatchListStore> store;
 };
 
