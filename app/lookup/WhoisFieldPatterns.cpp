@@ -1,6 +1,7 @@
 #include "lookup/WhoisFieldPatterns.h"
 
 #include "lookup/CompiledExpression.h"
+#include "lookup/EcmaScriptSpace.h"
 
 #include <array>
 
@@ -17,16 +18,17 @@ constexpr std::array<const char16_t*, 9> PatternTexts = {
     uR"((?i)registr[ar]*[\s]*[Name]*:[\s]*(.*?)[\r\t\n\f]+)",
     uR"((?i)(?:registr|owner)(?:ant)?[\s|-]*(?:name)?:[\s]*(.*?)[\r\t\n\f]+)",
     uR"((?i)(?:registrant|owner)[\s|-]*organization:[\s]*([^:\r]*)[\r\t\n\f]+)",
-    uR"((?i)(?:registrant|registrant\s+contact|owner)[\s|-]*(?:email|e-mail):[\s]*([\S]+@[\S]+\.[\S]+)[\s]*[\r\t\n\f]+)",
+    uR"((?i)(?:registrant|registrant\s+contact|owner)[\s|-]*(?:email|e-mail):[\s]*(\S+@\S+\.\S+)[\s]*[\r\t\n\f]+)",
     uR"((?i)status[\s]*:[\s]*(.*?)[\r\n]+)",
     uR"((?i)name[\s]*server[0-9\ss]*:[\s]*([a-z\d.-]+)[\s]*[\r\t\n\f]+)",
-    uR"((?i)whois[\s]+server:[\s]*([\S]+)[\s]*[\r\t\n\f]+)",
+    uR"((?i)whois[\s]+server:[\s]*(\S+)[\s]*[\r\t\n\f]+)",
 };
 
 QRegularExpression compilePattern(const char16_t* text) {
     QString pattern = QString::fromUtf16(text);
     pattern.remove(QStringLiteral("(?i)"));
-    return compiledExpression(pattern, QRegularExpression::CaseInsensitiveOption);
+    return compiledExpression(withEcmaScriptSpaces(pattern),
+                              QRegularExpression::CaseInsensitiveOption);
 }
 
 const std::array<QRegularExpression, 9>& compiledPatterns() {
