@@ -69,9 +69,11 @@ const QRegularExpression& whoisFieldPattern(WhoisField field) {
 // reply before failing, which costs the square of the line's length.
 QStringView searchedPart(const QString& reply, WhoisField field) {
     const QStringView valueEnds = Patterns[static_cast<size_t>(field)].valueEnds;
-    for (qsizetype i = reply.size(); i > 0; --i) {
-        if (valueEnds.contains(reply[i - 1]))
-            return QStringView(reply).left(i);
+    const char16_t* const begin = reinterpret_cast<const char16_t*>(reply.utf16());
+    for (const char16_t* end = begin + reply.size(); end != begin; --end) {
+        // Every value end is a control character, so the rest are passed over at once.
+        if (end[-1] < u' ' && valueEnds.contains(QChar(end[-1])))
+            return QStringView(begin, end);
     }
     return {};
 }
