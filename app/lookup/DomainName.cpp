@@ -7,6 +7,7 @@
 
 #include <punycode.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace kelvarn {
@@ -34,6 +35,12 @@ bool isLdhCharacter(QChar c) {
 
 QString punycodeLabel(const QString& lowerLabel) {
     const QList<uint> codePoints = lowerLabel.toUcs4();
+    // The encoding is "xn--" and at least one character per code point, so a label this long
+    // breaks the total length whatever it encodes to; encoding it would cost the square of its
+    // length, so its exact length is not worked out.
+    if (codePoints.size() + 4 > MaxDomainLength)
+        throw DomainFormatError(QStringLiteral("Domain too long: more than %1 characters (max 253)")
+                                    .arg(MaxDomainLength));
     std::vector<char> output(static_cast<size_t>(codePoints.size()) * 8 + 64);
     size_t outputLength = output.size();
     const int status = punycode_encode(static_cast<size_t>(codePoints.size()), codePoints.data(),
@@ -43,6 +50,13 @@ QString punycodeLabel(const QString& lowerLabel) {
             QString::fromUtf8(punycode_strerror(static_cast<Punycode_status>(status))));
     return QStringLiteral("xn--") +
            QString::fromLatin1(output.data(), static_cast<qsizetype>(outputLength));
+}
+
+qsizetype longestLength(const QSet<QString>& texts) {
+    qsizetype longest = 0;
+    for (const QString& text : texts)
+        longest = std::max(longest, text.size());
+    return longest;
 }
 
 // The first rule a non-empty ASCII label breaks, as the error message; empty when it is valid.
@@ -80,21 +94,29 @@ QString suffixOf(QStringView domain) {
 
 QString suffixOf(QStringView domain, const QSet<QString>& knownSuffixes) {
     const QString lower = domain.toString().toLower();
-    QVarLengthArray<QStringView, 8> labels;
-    for (const QStringView piece : QStringView(lower).split(u'.', Qt::SkipEmptyParts))
-        labels.append(piece);
-    QString candidate;
-    for (qsizetype i = 0; i < labels.size(); ++i) {
-        candidate.clear();
-        for (qsizetype j = i; j < labels.size(); ++j) {
-            if (j > i)
-                candidate += u'.';
-            candidate += labels[j];
-        }
-        if (knownSuffixes.contains(candidate))
-            return candidate;
+    // The labels joined again without the empty pieces; every candidate is a tail of it that
+    // starts at a label.
+    QString joined;
+    QVarLengthArray<qsizetype, 8> labelStarts;
+    for (const QStringView piece : QStringView(lower).split(u'.', Qt::SkipEmptyParts)) {
+        if (!joined.isEmpty())
+            joined += u'.';
+        labelStarts.append(joined.size());
+        joined += piece;
     }
-    return labels.isEmpty() ? QString() : labels.back().toString();
+    if (labelStarts.isEmpty())
+        return {};
+    // Hashing every tail of a name of many labels costs the square of its length; a tail longer
+    // than every known suffix cannot be one, so such names look up only the tails that can.
+    const qsizetype longestCandidate =
+        joined.size() <= MaxDomainLength ? joined.size() : longestLength(knownSuffixes);
+    for (const qsizetype start : labelStarts) {
+        const qsizetype length = joined.size() - start;
+        if (length <= longestCandidate &&
+            knownSuffixes.contains(QString::fromRawData(joined.constData() + start, length)))
+            return joined.mid(start);
+    }
+    return joined.mid(labelStarts.back());
 }
 
 QString toAsciiDomain(QStringView domain) {

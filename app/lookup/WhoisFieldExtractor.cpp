@@ -2,6 +2,7 @@
 
 #include "lookup/CompiledExpression.h"
 #include "lookup/DateNormalizer.h"
+#include "lookup/UrlRemoval.h"
 #include "lookup/WhoisFieldPatterns.h"
 
 #include <QRegularExpression>
@@ -15,9 +16,12 @@ QString fieldText(const QString& reply, WhoisField field) {
 }
 
 QString emailValue(const QString& reply) {
-    static const QRegularExpression pattern =
-        compiledExpression(QStringLiteral(R"([A-Z0-9._%+-]+@[A-Z0-9.-]+\.[A-Z]{2,})"),
-                           QRegularExpression::CaseInsensitiveOption);
+    // The leftmost address starts where a run of local-part characters starts (the "@" it runs
+    // to decides alone), so the look-behind skips every later start of the same run; without it
+    // a long run before a failing "@" would be rescanned from each of its characters.
+    static const QRegularExpression pattern = compiledExpression(
+        QStringLiteral(R"((?<![A-Z0-9._%+-])[A-Z0-9._%+-]+@[A-Z0-9.-]+\.[A-Z]{2,})"),
+        QRegularExpression::CaseInsensitiveOption);
     const QString value = fieldText(reply, WhoisField::RegistryEmail);
     if (value.isEmpty())
         return {};
@@ -55,11 +59,9 @@ void replaceWhenSet(QString& target, QString value) {
 } // namespace
 
 QString cleanValue(const QString& value) {
-    static const QRegularExpression urls = compiledExpression(
-        QStringLiteral(R"(\(\s*https?://[^\)]+\s*\)|\[\s*https?://[^\]]+\s*\]|https?://\S+)"));
     QString rest = value.trimmed();
     if (rest.contains(u"http"))
-        rest.remove(urls);
+        rest = withoutUrls(rest);
     const QString upper = rest.toUpper();
     if (upper == u"REDACTED FOR PRIVACY" || upper == u"DATA PROTECTED" || upper == u"NOT DISCLOSED")
         return {};

@@ -13,9 +13,9 @@ std::optional<qint64> ApiEnvelope::code() const {
     const QJsonValue value = object_.value(QStringLiteral("Code"));
     if (value.isUndefined() || value.isNull())
         return std::nullopt;
-    // The service sends integers; a code of any other type is present but names no known
-    // outcome, so it must not pass as success.
-    return value.isDouble() ? static_cast<qint64>(value.toDouble()) : qint64{clientFailureCode};
+    // The service sends integers; a code of any other type, a fraction or a number out of range
+    // is present but names no known outcome, so it must not pass as success.
+    return value.toInteger(clientFailureCode);
 }
 
 bool isServiceOk(const ApiEnvelope& reply) {

@@ -1,5 +1,7 @@
-#include "lookup/DomainName.h"
+#include "ReplyFiles.h"
+
 #include "lookup/DomainFormatError.h"
+#include "lookup/DomainName.h"
 
 #include <gtest/gtest.h>
 
@@ -55,6 +57,25 @@ TEST(DomainName, SuffixOfTakesTheLongestKnownSuffix) {
         EXPECT_EQ(suffixOf(QString::fromUtf8(input), known), QString::fromUtf8(expected)) << input;
 }
 
+TEST(DomainName, SuffixOfNamesOfManyLabels) {
+    const QString manyLabels = adversarialText("domain_suffixOf_quadratic_30000labels.txt");
+    const QString longSuffix = QStringLiteral("a.").repeated(150) + QStringLiteral("com");
+    const QSet<QString> common = {QStringLiteral("com"), QStringLiteral("com.cn")};
+    struct Case {
+        QSet<QString> known;
+        QString suffix;
+    };
+    const Case cases[] = {
+        {common, QStringLiteral("com")},
+        {{QStringLiteral("a.com"), QStringLiteral("com")}, QStringLiteral("a.com")},
+        {{}, QStringLiteral("com")},
+        // A known suffix longer than any domain may be is still found.
+        {{longSuffix, QStringLiteral("com")}, longSuffix},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(suffixOf(manyLabels, c.known), c.suffix) << c.suffix.toStdString();
+}
+
 TEST(DomainName, ToAsciiDomainEncodesUnicodeLabels) {
     const std::pair<const char*, const char*> cases[] = {
         {"例子.中国", "xn--fsqu00a.xn--fiqs8s"},
@@ -88,6 +109,21 @@ TEST(DomainName, ToAsciiDomainReportsTheFirstBrokenRule) {
     };
     for (const auto& [input, message] : cases)
         EXPECT_EQ(formatErrorOf(input), message) << input.toStdString();
+}
+
+TEST(DomainName, UnicodeLabelsTooLongToEncodeAreRejectedAtOnce) {
+    const QString hugeLabel = adversarialText("domain_toAscii_punycode_20000cp.txt");
+    const QString tooLong = QStringLiteral("Domain too long: more than 253 characters (max 253)");
+    const std::pair<QString, QString> cases[] = {
+        {hugeLabel, tooLong},
+        {QString(250, u'中') + QStringLiteral(".com"), tooLong},
+        {QString(249, u'中') + QStringLiteral(".com"),
+         QStringLiteral("Domain too long: 259 characters (max 253)")},
+    };
+    for (const auto& [input, message] : cases)
+        EXPECT_EQ(formatErrorOf(input), message) << input.size();
+    EXPECT_FALSE(isAcceptedDomain(hugeLabel, {QStringLiteral("com")}));
+    EXPECT_EQ(toAsciiDomainOrSelf(hugeLabel), hugeLabel);
 }
 
 TEST(DomainName, ToAsciiDomainOrSelfKeepsRejectedNames) {

@@ -4,15 +4,25 @@
 #include <QFile>
 #include <QString>
 
-// Captured-shape registry and registrar replies kept beside the tests.
-inline QByteArray replyBytes(const char* name) {
-    QFile file(QStringLiteral(KELVARN_SOURCE_DIR "/tests/lookup/replies/") +
-               QString::fromUtf8(name));
+// A file kept beside the lookup tests, in one of its folders.
+inline QByteArray lookupFileBytes(const char* folder, const char* name) {
+    QFile file(QStringLiteral(KELVARN_SOURCE_DIR "/tests/lookup/") + QString::fromUtf8(folder) +
+               u'/' + QString::fromUtf8(name));
     if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing reply file %s", name);
+        qFatal("missing test file %s/%s", folder, name);
     return file.readAll();
+}
+
+// Captured-shape registry and registrar replies.
+inline QByteArray replyBytes(const char* name) {
+    return lookupFileBytes("replies", name);
 }
 
 inline QString replyText(const char* name) {
     return QString::fromUtf8(replyBytes(name));
+}
+
+// Inputs that fuzzing found to make a reader slow.
+inline QString adversarialText(const char* name) {
+    return QString::fromUtf8(lookupFileBytes("adversarial", name));
 }
