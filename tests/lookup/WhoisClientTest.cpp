@@ -3,6 +3,7 @@
 #include "fakes/FakeWhoisServer.h"
 #include "lookup/WhoisExchange.h"
 #include "lookup/WhoisServerAddress.h"
+#include "support/AwaitTask.h"
 
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ struct WhoisClientTest : testing::Test {
     FakeWhoisServer server;
     void SetUp() override { ASSERT_TRUE(server.listen()); }
     WhoisReply ask(const QString& domain) {
-        return QCoro::waitFor(whoisQuery(server.address(), domain));
+        return awaitTask(whoisQuery(server.address(), domain));
     }
 };
 
@@ -53,7 +54,7 @@ TEST_F(WhoisClientTest, EmptyRepliesAndRefusedConnectionsFail) {
     server.setDefaultScript({WhoisScript::Behaviour::AcceptAndClose, {}, 0});
     EXPECT_EQ(ask(QStringLiteral("a.com")).error, QStringLiteral("content empty"));
 
-    const WhoisReply refused = QCoro::waitFor(whoisQuery(
+    const WhoisReply refused = awaitTask(whoisQuery(
         QStringLiteral("127.0.0.1:%1").arg(fakes::closedLoopbackPort()), QStringLiteral("a.com")));
     EXPECT_FALSE(refused.ok());
     EXPECT_EQ(refused.error, QStringLiteral("Connection refused"));

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "fakes/FakeRdapServer.h"
+#include "fakes/FakeWhoisServer.h"
+#include "lookup/LookupDomain.h"
+#include "lookup/LookupTables.h"
+#include "support/AwaitTask.h"
+
+#include <gtest/gtest.h>
+
+// Two WHOIS servers (registry and registrar) and one RDAP server on loopback, with the suffix
+// tables pointing at them.
+struct LookupFixture : testing::Test {
+    kelvarn::fakes::FakeWhoisServer registry;
+    kelvarn::fakes::FakeWhoisServer registrar;
+    kelvarn::fakes::FakeRdapServer rdap;
+
+    void SetUp() override {
+        ASSERT_TRUE(registry.listen());
+        ASSERT_TRUE(registrar.listen());
+        ASSERT_TRUE(rdap.listen());
+    }
+    void TearDown() override { kelvarn::LookupTables::install(kelvarn::LookupTables::builtIn()); }
+
+    static void route(const QStringList& suffixes, const QString& whoisServer,
+                      const QString& rdapUrl) {
+        QList<kelvarn::SuffixSetting> settings;
+        for (const QString& suffix : suffixes)
+            settings.append({QLatin1Char('.') + suffix, whoisServer, rdapUrl});
+        kelvarn::installSuffixTables(settings);
+    }
+    static kelvarn::LookupResult lookup(const QString& domain) {
+        return awaitTask(kelvarn::lookupDomain(domain));
+    }
+    static kelvarn::fakes::WhoisScript reply(QByteArray text) {
+        return {kelvarn::fakes::WhoisScript::Behaviour::Reply, std::move(text), 0};
+    }
+};
