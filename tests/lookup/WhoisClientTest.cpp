@@ -1,6 +1,7 @@
 #include "lookup/WhoisClient.h"
 #include "fakes/ClosedLoopbackPort.h"
 #include "fakes/FakeWhoisServer.h"
+#include "fakes/UnansweredLoopbackPort.h"
 #include "lookup/WhoisExchange.h"
 #include "lookup/WhoisServerAddress.h"
 #include "support/AwaitTask.h"
@@ -58,6 +59,15 @@ TEST_F(WhoisClientTest, EmptyRepliesAndRefusedConnectionsFail) {
         QStringLiteral("127.0.0.1:%1").arg(fakes::closedLoopbackPort()), QStringLiteral("a.com")));
     EXPECT_FALSE(refused.ok());
     EXPECT_EQ(refused.error, QStringLiteral("Connection refused"));
+}
+
+TEST(WhoisClient, AConnectionAttemptNobodyAnswersEndsWithItsOwnTimeOut) {
+    // Left to the platform, the attempt would last the system's connect time-out and end as
+    // "Connection timed out".
+    const fakes::UnansweredLoopbackPort unanswered;
+    const WhoisReply reply = awaitTask(
+        whoisQuery(QStringLiteral("127.0.0.1:%1").arg(unanswered.port()), QStringLiteral("a.com")));
+    EXPECT_EQ(reply.error, QStringLiteral("no answer to the connection attempt"));
 }
 
 TEST_F(WhoisClientTest, PartialReplyThenSilenceYieldsThePartAfterTheTimeOut) {
