@@ -125,7 +125,7 @@ TEST_F(LookupDomainTest, EndlessRdapBodyIsAFailedRequest) {
 TEST_F(LookupDomainTest, RegistrarReferralFillsTheGaps) {
     route({QStringLiteral("com")}, registry.address(), QString());
     QByteArray registryReply = replyBytes("com-registry.txt");
-    registryReply.replace("whois.registrar.example", registrar.address().toUtf8());
+    registryReply.replace("whois.registrar.example", "127.0.0.1");
     registry.setDefaultScript(reply(registryReply));
     registrar.setDefaultScript(reply(replyBytes("com-registrar.txt")));
 

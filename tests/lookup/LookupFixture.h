@@ -4,12 +4,13 @@
 #include "fakes/FakeWhoisServer.h"
 #include "lookup/LookupDomain.h"
 #include "lookup/LookupTables.h"
+#include "lookup/WhoisServerAddress.h"
 #include "support/AwaitTask.h"
 
 #include <gtest/gtest.h>
 
 // Two WHOIS servers (registry and registrar) and one RDAP server on loopback, with the suffix
-// tables pointing at them.
+// tables pointing at them and registrar referrals asked on the registrar's port.
 struct LookupFixture : testing::Test {
     kelvarn::fakes::FakeWhoisServer registry;
     kelvarn::fakes::FakeWhoisServer registrar;
@@ -19,8 +20,12 @@ struct LookupFixture : testing::Test {
         ASSERT_TRUE(registry.listen());
         ASSERT_TRUE(registrar.listen());
         ASSERT_TRUE(rdap.listen());
+        kelvarn::WhoisServerAddress::referralPort = registrar.port();
     }
-    void TearDown() override { kelvarn::LookupTables::install(kelvarn::LookupTables::builtIn()); }
+    void TearDown() override {
+        kelvarn::LookupTables::install(kelvarn::LookupTables::builtIn());
+        kelvarn::WhoisServerAddress::referralPort = kelvarn::WhoisServerAddress::DefaultPort;
+    }
 
     static void route(const QStringList& suffixes, const QString& whoisServer,
                       const QString& rdapUrl) {

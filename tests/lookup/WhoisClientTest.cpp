@@ -43,6 +43,31 @@ TEST(WhoisServerAddress, ReadsHostAndPort) {
     }
 }
 
+TEST(WhoisServerAddress, TakesAReferralAsAPlainHostOnTheReferralPort) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"whois.registrar.example", "whois.registrar.example"},
+        {" Whois.Registrar-1.example ", "Whois.Registrar-1.example"},
+        {"127.0.0.1", "127.0.0.1"},
+        {"whois.registrar.example:4343", nullptr},
+        {"127.0.0.1:25", nullptr},
+        {"[::1]:4343", nullptr},
+        {"2001:db8::1", nullptr},
+        {"https://whois.registrar.example/", nullptr},
+        {"whois registrar", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& [text, host] : cases) {
+        const auto address = WhoisServerAddress::referral(QString::fromUtf8(text));
+        if (!host) {
+            EXPECT_FALSE(address.has_value()) << text;
+            continue;
+        }
+        ASSERT_TRUE(address) << text;
+        EXPECT_EQ(address->host, QString::fromUtf8(host)) << text;
+        EXPECT_EQ(address->port, WhoisServerAddress::DefaultPort) << text;
+    }
+}
+
 TEST_F(WhoisClientTest, SendsTheAsciiNameAndReturnsTheReply) {
     server.setDefaultScript({WhoisScript::Behaviour::Reply, "No match for domain\r\n", 0});
     const WhoisReply reply = ask(QStringLiteral("例子.中国"));
