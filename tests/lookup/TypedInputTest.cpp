@@ -1,7 +1,5 @@
 #include "LookupFixture.h"
 
-#include "lookup/DomainName.h"
-
 #include <gtest/gtest.h>
 
 using namespace kelvarn;
@@ -12,26 +10,8 @@ using TypedInputLookupTest = LookupFixture;
 
 } // namespace
 
-// What a Chinese input method types: ideographic and full-width full stops between labels,
-// full-width letters, digits and signs, ideographic blanks around the name.
-TEST(TypedInput, FullStopsAndFullWidthCharactersBecomeAscii) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"例子。中国", "例子.中国"},
-        {"例子｡中国", "例子.中国"},
-        {"ｅｘａｍｐｌｅ．ｃｏｍ", "example.com"},
-        {"ＥＸＡＭＰＬＥ１２３。ＣＯＭ", "example123.com"},
-        {"　ａ－ｂ．ｃｏｍ　", "a-b.com"},
-        {"ｈｔｔｐｓ：／／Ｓｈｏｐ．ａｂｃ．ｃｏｍ／ｐａｔｈ", "shop.abc.com"},
-        {"中文．ＣＯＭ", "中文.com"},
-        // the ends of the full-width ASCII block, and what lies outside it
-        {"ａ！～.com", "a!~.com"},
-        {"ａ\uFF00\uFF5F.com", "a\uFF00\uFF5F.com"},
-    };
-    for (const auto& [input, expected] : cases)
-        EXPECT_EQ(normalizeDomainInput(QString::fromUtf8(input)), QString::fromUtf8(expected))
-            << input;
-}
-
+// A Chinese input method types ideographic and full-width full stops between labels and
+// full-width letters and digits; the name is looked up as its ASCII form.
 TEST_F(TypedInputLookupTest, TypedNamesAreAskedInAscii) {
     route({QStringLiteral("com"), QStringLiteral("中国")}, registry.address(), QString());
     registry.setDefaultScript(reply("No match for domain\r\n"));

@@ -18,6 +18,7 @@ TEST(WhoisPhrases, EachPhraseGivesItsStatus) {
     const Case cases[] = {
         // a registration date wins over every phrase
         {"Creation Date: 2020-01-01\r\nNo match for domain\r\n", "com", RegStatus::Registered},
+        {"No match for domain\nCreated on: 2001-01-01\n", "com", RegStatus::Registered},
         // not registered, whatever the suffix
         {"No match for \"KELVARN.COM\".\r\n", "com", RegStatus::Available},
         {"Domain Not Found\r\n", "io", RegStatus::Available},
@@ -36,6 +37,8 @@ TEST(WhoisPhrases, EachPhraseGivesItsStatus) {
          "ai", RegStatus::Reserved},
         // the object-missing reply with a reason; .top without one is not registered
         {"The queried object does not exist: The domain you request is prohibited\r\n", "xyz",
+         RegStatus::Reserved},
+        {"The queried object does not exist: The domain you request is prohibited\r\n", "top",
          RegStatus::Reserved},
         {"The queried object does not exist: Name Collision Reservation from ICANN\r\n", "xyz",
          RegStatus::Reserved},
