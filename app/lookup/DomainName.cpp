@@ -77,7 +77,16 @@ QString labelProblem(QStringView label) {
 } // namespace
 
 QString normalizeDomainInput(QStringView input) {
-    QString text = input.trimmed().toString().toLower();
+    QString text = input.trimmed().toString();
+    // A Chinese input method types full stops and full-width Latin letters and digits; these fold
+    // to ASCII as IDNA's mapping (UTS #46) folds them.
+    for (QChar& c : text) {
+        if (isLabelSeparator(c))
+            c = u'.';
+        else if (c >= u'\uFF01' && c <= u'\uFF5E')
+            c = QChar(c.unicode() - 0xFF01 + 0x21);
+    }
+    text = text.toLower();
     if (text.startsWith(u"http://"))
         text.remove(0, 7);
     else if (text.startsWith(u"https://"))

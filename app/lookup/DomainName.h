@@ -7,7 +7,8 @@
 namespace kelvarn {
 
 // Raw input (typed, pasted, imported) to a comparable domain text: trimmed, lower-case, without
-// an http(s) scheme and without a path. A port stays. Unicode letters stay as typed.
+// an http(s) scheme and without a path. A port stays. The full stops "。", "．" and "｡" become "."
+// and full-width ASCII (U+FF01 to U+FF5E) becomes ASCII; other Unicode letters stay as typed.
 QString normalizeDomainInput(QStringView input);
 
 // The longest known suffix of an already normalised domain ("com.cn" for a.com.cn when both

@@ -27,11 +27,11 @@ bool followsRegistrarReferral(const QString& suffix) {
 // The registrar's own server often knows the registrant; its silence or failure changes nothing.
 QCoro::Task<> mergeRegistrarReply(const QString& registryReply, const QString& domain,
                                   LookupResult& result) {
-    const QString referral =
-        extractField(registryReply, WhoisField::WhoisServer).value_or(QString()).trimmed();
-    if (referral.isEmpty())
+    const std::optional<WhoisServerAddress> referral = WhoisServerAddress::referral(
+        extractField(registryReply, WhoisField::WhoisServer).value_or(QString()));
+    if (!referral)
         co_return;
-    QCoro::Task<WhoisReply> asking = whoisQuery(referral, domain);
+    QCoro::Task<WhoisReply> asking = whoisQuery(*referral, domain);
     const WhoisReply reply = co_await std::move(asking);
     if (reply.ok() && !isBlank(reply.text))
         mergeReferralFields(reply.text, result);

@@ -2,7 +2,7 @@
 
 #include "lookup/DomainName.h"
 #include "lookup/LookupTables.h"
-#include "lookup/NetworkAccess.h"
+#include "lookup/RdapClientPool.h"
 #include "lookup/RdapReplyReader.h"
 
 #include <QCoro/QCoroNetworkReply>
@@ -36,7 +36,9 @@ QCoro::Task<HttpAnswer> getRdap(const QUrl& url) {
     request.setRawHeader("Connection", "close");
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setTransferTimeout(StepTimeoutMs);
-    const std::unique_ptr<QNetworkReply> reply(sharedNetworkAccess().get(request));
+    // The limits run from here, so the request must leave now rather than wait in a queue.
+    const RdapClientPool::Lease connection = RdapClientPool::lease(url);
+    const std::unique_ptr<QNetworkReply> reply(connection.client().get(request));
 
     bool tooLarge = false;
     bool overdue = false;

@@ -98,23 +98,33 @@ bool isRateLimitAnswer(const QJsonObject& answer) {
     return text.contains(u"too fast") || text.contains(u"limit");
 }
 
+// Any JSON text, not only an object or an array: QJsonDocument reads those two alone, so a
+// lone value (null, a number, a string) is read as the one element of an array around it.
+QJsonValue parseJson(const QByteArray& body) {
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
+    if (parseError.error == QJsonParseError::NoError)
+        return document.isObject() ? QJsonValue(document.object()) : QJsonValue(document.array());
+    const QJsonDocument wrapped = QJsonDocument::fromJson('[' + body + ']');
+    if (wrapped.isArray() && wrapped.array().size() == 1)
+        return wrapped.array().first();
+    throw RdapFormatError("invalid JSON: " + parseError.errorString().toStdString());
+}
+
 } // namespace
 
 void readRdapReply(const QByteArray& body, LookupResult& result) {
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(body, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        throw RdapFormatError("invalid JSON: " + parseError.errorString().toStdString());
-    const QJsonObject answer = document.object();
-    if (document.isObject() && !answer.contains(QLatin1StringView("errorCode"))) {
+    const QJsonValue value = parseJson(body);
+    const QJsonObject answer = value.toObject();
+    if (value.isObject() && !answer.contains(QLatin1StringView("errorCode"))) {
         result.setStatus(RegStatus::Registered);
         readEvents(answer, result);
         readNameServers(answer, result);
         readRegistrar(answer, result);
         return;
     }
-    result.setStatus(document.isObject() && isRateLimitAnswer(answer) ? RegStatus::RateLimited
-                                                                      : RegStatus::Available);
+    result.setStatus(value.isObject() && isRateLimitAnswer(answer) ? RegStatus::RateLimited
+                                                                   : RegStatus::Available);
 }
 
 } // namespace kelvarn

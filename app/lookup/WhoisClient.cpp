@@ -8,7 +8,11 @@
 namespace kelvarn {
 
 QCoro::Task<WhoisReply> whoisQuery(QString server, QString domain) {
-    WhoisExchange exchange(WhoisServerAddress::parse(server),
+    return whoisQuery(WhoisServerAddress::parse(server), std::move(domain));
+}
+
+QCoro::Task<WhoisReply> whoisQuery(WhoisServerAddress server, QString domain) {
+    WhoisExchange exchange(std::move(server),
                            (toAsciiDomainOrSelf(domain) + QStringLiteral("\r\n")).toUtf8());
     exchange.start();
     if (!exchange.isFinished())

@@ -6,14 +6,14 @@ namespace kelvarn {
 
 namespace {
 const QString ContentEmpty = QStringLiteral("content empty");
-}
+const QString NoAnswerToConnect = QStringLiteral("no answer to the connection attempt");
+} // namespace
 
 WhoisExchange::WhoisExchange(WhoisServerAddress address, QByteArray query)
     : m_address(std::move(address))
     , m_query(std::move(query)) {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5% early
-    m_timer.setInterval(ReplyTimeoutMs);
     connect(&m_socket, &QTcpSocket::connected, this, &WhoisExchange::sendQuery);
     connect(&m_socket, &QTcpSocket::readyRead, this, &WhoisExchange::readAvailable);
     connect(&m_socket, &QTcpSocket::disconnected, this, &WhoisExchange::onClosed);
@@ -22,13 +22,15 @@ WhoisExchange::WhoisExchange(WhoisServerAddress address, QByteArray query)
 }
 
 void WhoisExchange::start() {
+    m_timer.start(ConnectTimeoutMs);
     m_socket.connectToHost(m_address.host, m_address.port);
 }
 
 void WhoisExchange::sendQuery() {
+    m_connected = true;
     m_socket.write(m_query);
     m_socket.flush();
-    m_timer.start();
+    m_timer.start(ReplyTimeoutMs);
 }
 
 void WhoisExchange::readAvailable() {
@@ -59,6 +61,10 @@ void WhoisExchange::onError(QAbstractSocket::SocketError error) {
 }
 
 void WhoisExchange::onTimeout() {
+    if (!m_connected) {
+        finish({QString(), NoAnswerToConnect});
+        return;
+    }
     readAvailable();
     finishWithBuffer(ContentEmpty);
 }

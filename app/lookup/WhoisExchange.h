@@ -10,13 +10,17 @@
 
 namespace kelvarn {
 
-// One WHOIS conversation on one TCP connection: connect, send the query, collect the reply until
-// the server closes, an error, the reply time-out or the size limit, whichever comes first.
+// One WHOIS conversation on one TCP connection: connect within the connect time-out, send the
+// query, collect the reply until the server closes, an error, the reply time-out or the size
+// limit, whichever comes first.
 // Only the first outcome counts; the connection is dropped as soon as it is known.
 class WhoisExchange : public QObject {
     Q_OBJECT
 public:
     static constexpr int ReplyTimeoutMs = 5000;
+    // Name resolution and the connection attempt together; without it a server that never
+    // answers the attempt holds a lookup for the system's connect time-out.
+    static constexpr int ConnectTimeoutMs = 5000;
     // A server that keeps sending is cut off here and what arrived counts as its reply.
     static constexpr qsizetype MaxReplyBytes = 1024 * 1024;
 
@@ -44,6 +48,7 @@ private:
     QTimer m_timer;
     QByteArray m_buffer;
     WhoisReply m_reply;
+    bool m_connected = false;
     bool m_finished = false;
 };
 

@@ -38,4 +38,15 @@ WhoisServerAddress WhoisServerAddress::parse(const QString& server) {
     return {text, DefaultPort};
 }
 
+std::optional<WhoisServerAddress> WhoisServerAddress::referral(const QString& host) {
+    const QString text = host.trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    for (const QChar c : text) {
+        if (!c.isLetterOrNumber() && c != u'-' && c != u'.')
+            return std::nullopt;
+    }
+    return WhoisServerAddress{text, referralPort};
+}
+
 } // namespace kelvarn

@@ -30,6 +30,18 @@ TEST(DomainName, NormalizeDomainInput) {
         {"http://http://a.com", "http:"},
         {"中文.COM", "中文.com"},
         {"   ", ""},
+        // what a Chinese input method types: ideographic and full-width full stops, full-width
+        // letters, digits and signs, ideographic blanks around the name
+        {"例子。中国", "例子.中国"},
+        {"例子｡中国", "例子.中国"},
+        {"ｅｘａｍｐｌｅ．ｃｏｍ", "example.com"},
+        {"ＥＸＡＭＰＬＥ１２３。ＣＯＭ", "example123.com"},
+        {"　ａ－ｂ．ｃｏｍ　", "a-b.com"},
+        {"ｈｔｔｐｓ：／／Ｓｈｏｐ．ａｂｃ．ｃｏｍ／ｐａｔｈ", "shop.abc.com"},
+        {"中文．ＣＯＭ", "中文.com"},
+        // the ends of the full-width ASCII block, and what lies outside it
+        {"ａ！～.com", "a!~.com"},
+        {"ａ\uFF00\uFF5F.com", "a\uFF00\uFF5F.com"},
     };
     for (const auto& [input, expected] : cases)
         EXPECT_EQ(normalizeDomainInput(QString::fromUtf8(input)), QString::fromUtf8(expected))

@@ -1,11 +1,8 @@
+#include "LookupFixture.h"
 #include "ReplyFiles.h"
 
 #include "fakes/ClosedLoopbackPort.h"
-#include "fakes/FakeRdapServer.h"
 #include "fakes/FakeServerThread.h"
-#include "fakes/FakeWhoisServer.h"
-#include "lookup/LookupDomain.h"
-#include "lookup/LookupTables.h"
 
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
@@ -13,7 +10,6 @@
 #include <vector>
 
 using namespace kelvarn;
-using kelvarn::fakes::FakeRdapServer;
 using kelvarn::fakes::FakeWhoisServer;
 using kelvarn::fakes::RdapAnswer;
 using kelvarn::fakes::WhoisScript;
@@ -27,34 +23,7 @@ const QByteArray RegisteredJson = R"({"objectClassName":"domain","ldhName":"ABC.
   "entities":[{"roles":["registrar"],"vcardArray":["vcard",[["version",{},"text","4.0"],
               ["fn",{},"text","Example Registrar, LLC"]]]}]})";
 
-WhoisScript reply(QByteArray text) {
-    return {WhoisScript::Behaviour::Reply, std::move(text), 0};
-}
-
-// Two WHOIS servers (registry and registrar) and one RDAP server on loopback, with the suffix
-// tables pointing at them.
-struct LookupDomainTest : testing::Test {
-    FakeWhoisServer registry;
-    FakeWhoisServer registrar;
-    FakeRdapServer rdap;
-
-    void SetUp() override {
-        ASSERT_TRUE(registry.listen());
-        ASSERT_TRUE(registrar.listen());
-        ASSERT_TRUE(rdap.listen());
-    }
-    void TearDown() override { LookupTables::install(LookupTables::builtIn()); }
-
-    void route(const QStringList& suffixes, const QString& whoisServer, const QString& rdapUrl) {
-        QList<SuffixSetting> settings;
-        for (const QString& suffix : suffixes)
-            settings.append({QLatin1Char('.') + suffix, whoisServer, rdapUrl});
-        installSuffixTables(settings);
-    }
-    static LookupResult lookup(const QString& domain) {
-        return QCoro::waitFor(lookupDomain(domain));
-    }
-};
+using LookupDomainTest = LookupFixture;
 
 } // namespace
 
@@ -156,7 +125,7 @@ TEST_F(LookupDomainTest, EndlessRdapBodyIsAFailedRequest) {
 TEST_F(LookupDomainTest, RegistrarReferralFillsTheGaps) {
     route({QStringLiteral("com")}, registry.address(), QString());
     QByteArray registryReply = replyBytes("com-registry.txt");
-    registryReply.replace("whois.registrar.example", registrar.address().toUtf8());
+    registryReply.replace("whois.registrar.example", "127.0.0.1");
     registry.setDefaultScript(reply(registryReply));
     registrar.setDefaultScript(reply(replyBytes("com-registrar.txt")));
 
@@ -186,7 +155,7 @@ TEST_F(LookupDomainTest, EmptyWhoisWithoutRdapBaseFails) {
 
 TEST(LookupDomainConcurrency, ManyLookupsInFlightAgainstAServerOnItsOwnThread) {
     const fakes::FakeServerThread fake([](FakeWhoisServer& server) {
-        server.setDefaultScript(reply(replyBytes("cn-registered.txt")));
+        server.setDefaultScript(LookupFixture::reply(replyBytes("cn-registered.txt")));
     });
     installSuffixTables({{QStringLiteral(".cn"), fake.server().address(), QString()}});
     std::vector<QCoro::Task<LookupResult>> lookups;
@@ -194,7 +163,7 @@ TEST(LookupDomainConcurrency, ManyLookupsInFlightAgainstAServerOnItsOwnThread) {
         lookups.push_back(lookupDomain(QStringLiteral("name%1.cn").arg(i)));
     int registered = 0;
     for (auto& task : lookups)
-        registered += QCoro::waitFor(std::move(task)).regStatus == RegStatus::Registered ? 1 : 0;
+        registered += awaitTask(std::move(task)).regStatus == RegStatus::Registered ? 1 : 0;
     LookupTables::install(LookupTables::builtIn());
     EXPECT_EQ(registered, 200);
     EXPECT_EQ(fake.server().receivedQueries().size(), 200);

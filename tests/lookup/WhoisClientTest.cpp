@@ -1,8 +1,10 @@
 #include "lookup/WhoisClient.h"
 #include "fakes/ClosedLoopbackPort.h"
 #include "fakes/FakeWhoisServer.h"
+#include "fakes/UnansweredLoopbackPort.h"
 #include "lookup/WhoisExchange.h"
 #include "lookup/WhoisServerAddress.h"
+#include "support/AwaitTask.h"
 
 #include <QCoro/QCoroTask>
 #include <gtest/gtest.h>
@@ -17,7 +19,7 @@ struct WhoisClientTest : testing::Test {
     FakeWhoisServer server;
     void SetUp() override { ASSERT_TRUE(server.listen()); }
     WhoisReply ask(const QString& domain) {
-        return QCoro::waitFor(whoisQuery(server.address(), domain));
+        return awaitTask(whoisQuery(server.address(), domain));
     }
 };
 
@@ -41,6 +43,31 @@ TEST(WhoisServerAddress, ReadsHostAndPort) {
     }
 }
 
+TEST(WhoisServerAddress, TakesAReferralAsAPlainHostOnTheReferralPort) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"whois.registrar.example", "whois.registrar.example"},
+        {" Whois.Registrar-1.example ", "Whois.Registrar-1.example"},
+        {"127.0.0.1", "127.0.0.1"},
+        {"whois.registrar.example:4343", nullptr},
+        {"127.0.0.1:25", nullptr},
+        {"[::1]:4343", nullptr},
+        {"2001:db8::1", nullptr},
+        {"https://whois.registrar.example/", nullptr},
+        {"whois registrar", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& [text, host] : cases) {
+        const auto address = WhoisServerAddress::referral(QString::fromUtf8(text));
+        if (!host) {
+            EXPECT_FALSE(address.has_value()) << text;
+            continue;
+        }
+        ASSERT_TRUE(address) << text;
+        EXPECT_EQ(address->host, QString::fromUtf8(host)) << text;
+        EXPECT_EQ(address->port, WhoisServerAddress::DefaultPort) << text;
+    }
+}
+
 TEST_F(WhoisClientTest, SendsTheAsciiNameAndReturnsTheReply) {
     server.setDefaultScript({WhoisScript::Behaviour::Reply, "No match for domain\r\n", 0});
     const WhoisReply reply = ask(QStringLiteral("例子.中国"));
@@ -53,10 +80,19 @@ TEST_F(WhoisClientTest, EmptyRepliesAndRefusedConnectionsFail) {
     server.setDefaultScript({WhoisScript::Behaviour::AcceptAndClose, {}, 0});
     EXPECT_EQ(ask(QStringLiteral("a.com")).error, QStringLiteral("content empty"));
 
-    const WhoisReply refused = QCoro::waitFor(whoisQuery(
+    const WhoisReply refused = awaitTask(whoisQuery(
         QStringLiteral("127.0.0.1:%1").arg(fakes::closedLoopbackPort()), QStringLiteral("a.com")));
     EXPECT_FALSE(refused.ok());
     EXPECT_EQ(refused.error, QStringLiteral("Connection refused"));
+}
+
+TEST(WhoisClient, AConnectionAttemptNobodyAnswersEndsWithItsOwnTimeOut) {
+    // Left to the platform, the attempt would last the system's connect time-out and end as
+    // "Connection timed out".
+    const fakes::UnansweredLoopbackPort unanswered;
+    const WhoisReply reply = awaitTask(
+        whoisQuery(QStringLiteral("127.0.0.1:%1").arg(unanswered.port()), QStringLiteral("a.com")));
+    EXPECT_EQ(reply.error, QStringLiteral("no answer to the connection attempt"));
 }
 
 TEST_F(WhoisClientTest, PartialReplyThenSilenceYieldsThePartAfterTheTimeOut) {

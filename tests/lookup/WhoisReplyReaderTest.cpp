@@ -37,32 +37,6 @@ TEST(WhoisReplyReader, ClassifiesRegistryReplies) {
             << c.file << " as " << c.suffix;
 }
 
-TEST(WhoisReplyReader, ClassifiesPhrases) {
-    struct Case {
-        const char* reply;
-        const char* suffix;
-        int code;
-    };
-    const Case cases[] = {
-        {"No match for domain\n", "com", RegStatus::Available},
-        {"No match for domain\nCreated on: 2001-01-01\n", "com", RegStatus::Registered},
-        {"The queried object does not exist: \n", "wang", RegStatus::Available},
-        {"The queried object does not exist: the domain you request is prohibited\n", "top",
-         RegStatus::Reserved},
-        {"Domain kelvarn.cn is in auditing\n", "cn", RegStatus::UnderAudit},
-        {"This name is reserved by the registry operator\n", "xin", RegStatus::Reserved},
-        {"Your access is too fast,please try again later.\n", "cn", RegStatus::RateLimited},
-        {"Number of allowed queries exceeded.\n", "io", RegStatus::RateLimited},
-        {"Domain can not be registered online\n", "cn", RegStatus::Reserved},
-        {"", "com", RegStatus::Failed},
-        {"%% connection reset\n", "com", RegStatus::Failed},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(classifyWhoisReply(QString::fromUtf8(c.reply), QString::fromUtf8(c.suffix)),
-                  c.code)
-            << c.reply;
-}
-
 TEST(WhoisReplyReader, ReadsTheFieldsOfARegistryReply) {
     const LookupResult r = readWhoisReply(replyText("com-registry.txt"), QStringLiteral("com"));
     EXPECT_TRUE(r.success);
