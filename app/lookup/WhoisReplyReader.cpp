@@ -1,5 +1,6 @@
 #include "lookup/WhoisReplyReader.h"
 
+#include "lookup/RegistryReplyReader.h"
 #include "lookup/WhoisFieldExtractor.h"
 #include "lookup/WhoisFieldPatterns.h"
 #include "lookup/WhoisReplyClassifier.h"
@@ -17,6 +18,8 @@ LookupResult readWhoisReply(const QString& reply, const QString& suffix) {
     result.setStatus(classifyWhoisReply(reply, suffix, regDate));
     if (result.regStatus == RegStatus::Registered)
         extractWhoisFields(reply, regDate, result);
+    else if (result.regStatus == RegStatus::Failed)
+        readRegistryReply(reply, suffix, result);
     result.setRaw(reply);
     result.success = RegStatus::isAnswered(result.regStatus);
     return result;

@@ -12,7 +12,8 @@ namespace kelvarn {
 QString decodeWhoisReply(const QByteArray& bytes);
 
 // What a WHOIS reply says about a domain under suffix: its status, the fields when registered,
-// the shortened raw text and whether the lookup reached a usable answer. No I/O.
+// the shortened raw text and whether the lookup reached a usable answer. Where the fixed phrases
+// give no answer, the registry's own texts and layout decide. No I/O.
 LookupResult readWhoisReply(const QString& reply, const QString& suffix);
 
 } // namespace kelvarn

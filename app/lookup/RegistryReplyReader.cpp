@@ -1,0 +1,153 @@
+#include "lookup/RegistryReplyReader.h"
+
+#include "lookup/RegistryDate.h"
+#include "lookup/RegistryRules.h"
+#include "lookup/WhoisFieldExtractor.h"
+#include "lookup/WhoisRecordLines.h"
+
+#include <optional>
+
+namespace kelvarn {
+
+namespace {
+
+// What a reply shows of a domain record in the registry's layout.
+struct RegistryRecord {
+    QString created;
+    QString expires;
+    QString registrar;
+    QStringList nameServers;
+    std::optional<int> statusVerdict;
+
+    bool isRegistered() const {
+        return !created.isEmpty() || !expires.isEmpty() || !registrar.isEmpty() ||
+               !nameServers.isEmpty();
+    }
+};
+
+bool hasDigit(QStringView text) {
+    for (const QChar c : text) {
+        if (c.isDigit())
+            return true;
+    }
+    return false;
+}
+
+// The host name at the start of a name-server value ("ns1.example.net. [192.0.2.1]"); empty
+// when the value starts with anything else.
+QString hostName(const QString& value) {
+    QStringView host =
+        QStringView(value).left(value.indexOf(u' ') < 0 ? value.size() : value.indexOf(u' '));
+    host = host.left(host.indexOf(u'\t') < 0 ? host.size() : host.indexOf(u'\t'));
+    while (host.endsWith(u'.'))
+        host.chop(1);
+    if (host.size() > 253 || !host.contains(u'.'))
+        return {};
+    bool hasLetter = false;
+    for (const QChar c : host) {
+        if (c.isLetter())
+            hasLetter = true;
+        else if (!c.isDigit() && c != u'.' && c != u'-')
+            return {};
+    }
+    return hasLetter ? host.toString() : QString();
+}
+
+void takeFirst(QString& target, const QString& value) {
+    if (target.isEmpty())
+        target = value;
+}
+
+RegistryRecord readRecord(const QString& reply, const RegistryRules& rules) {
+    RegistryRecord record;
+    for (const RecordLine& line : readRecordLines(reply)) {
+        const auto field = rules.labels.constFind(line.label);
+        if (field == rules.labels.cend() || line.value.isEmpty())
+            continue;
+        switch (*field) {
+        case RegistryField::Created:
+            if (hasDigit(line.value))
+                takeFirst(record.created, line.value);
+            break;
+        case RegistryField::Expires:
+            if (hasDigit(line.value))
+                takeFirst(record.expires, line.value);
+            break;
+        case RegistryField::Registrar:
+            takeFirst(record.registrar, cleanValue(line.value));
+            break;
+        case RegistryField::NameServer:
+            if (const QString host = hostName(line.value);
+                !host.isEmpty() && !record.nameServers.contains(host))
+                record.nameServers.append(host);
+            break;
+        case RegistryField::Status:
+            if (!record.statusVerdict) {
+                const auto verdict = rules.statusValues.constFind(line.value.toLower());
+                if (verdict != rules.statusValues.cend())
+                    record.statusVerdict = *verdict;
+            }
+            break;
+        }
+    }
+    return record;
+}
+
+bool matchesLine(const QString& reply, const QSet<QString>& lines) {
+    if (lines.isEmpty())
+        return false;
+    qsizetype start = 0;
+    while (start < reply.size()) {
+        qsizetype end = reply.indexOf(u'\n', start);
+        if (end < 0)
+            end = reply.size();
+        const QStringView line = QStringView(reply).mid(start, end - start).trimmed();
+        start = end + 1;
+        if (line.size() < 64 && lines.contains(line.toString().toLower()))
+            return true;
+    }
+    return false;
+}
+
+int phraseVerdict(const QString& reply, const RegistryRules& rules) {
+    for (const VerdictRules& verdict : rules.verdicts) {
+        if (verdict.matchesPhrase(reply) || matchesLine(reply, verdict.lines))
+            return verdict.code;
+    }
+    return RegStatus::Failed;
+}
+
+int verdictOf(const QString& reply, const RegistryRecord& record, const RegistryRules& rules) {
+    if (record.statusVerdict)
+        return *record.statusVerdict;
+    if (record.isRegistered())
+        return RegStatus::Registered;
+    return phraseVerdict(reply, rules);
+}
+
+void replaceWhenSet(QString& target, const QString& value) {
+    if (!value.isEmpty())
+        target = value;
+}
+
+} // namespace
+
+void readRegistryReply(const QString& reply, const QString& suffix, LookupResult& result) {
+    const std::shared_ptr<const RegistryRules> rules = RegistryRules::forSuffix(suffix);
+    const RegistryRecord record = readRecord(reply, *rules);
+    const int verdict = verdictOf(reply, record, *rules);
+    if (verdict == RegStatus::Failed)
+        return;
+    result.setStatus(verdict);
+    if (verdict != RegStatus::Registered)
+        return;
+    // The fixed expressions still find what they can (status, registrant, e-mail); the
+    // registry's own labels give the dates, registrar and name servers.
+    extractWhoisFields(reply, QString(), result);
+    replaceWhenSet(result.createdDate, normalizeRegistryDate(record.created, rules->dayFirst));
+    replaceWhenSet(result.expiryDate, normalizeRegistryDate(record.expires, rules->dayFirst));
+    replaceWhenSet(result.registrar, record.registrar);
+    replaceWhenSet(result.nameServers, record.nameServers.join(u','));
+}
+
+} // namespace kelvarn

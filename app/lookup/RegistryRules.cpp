@@ -1,0 +1,110 @@
+#include "lookup/RegistryRules.h"
+
+#include "lookup/BundledTable.h"
+#include "lookup/RegStatus.h"
+
+#include <QList>
+#include <QMutex>
+
+namespace kelvarn {
+
+namespace {
+
+struct RuleRow {
+    QString reading;
+    QString how;
+    QStringList scope; // empty: every registry
+    QString text;
+};
+
+QList<RuleRow> readRuleRows() {
+    QList<RuleRow> rows;
+    for (const QStringList& columns :
+         readBundledTable(QStringLiteral(":/lookup/whois-rules.tsv"))) {
+        if (columns.size() != 4)
+            qFatal("Malformed WHOIS rule: %s", qPrintable(columns.join(u'\t')));
+        const QString scope = columns.at(2).trimmed();
+        rows.append({columns.at(0).trimmed(), columns.at(1).trimmed(),
+                     scope == u"*" ? QStringList() : scope.split(u','),
+                     columns.at(3).trimmed().toLower()});
+    }
+    return rows;
+}
+
+const QList<RuleRow>& ruleRows() {
+    static const QList<RuleRow> rows = readRuleRows();
+    return rows;
+}
+
+bool inScope(const RuleRow& row, const QString& suffix) {
+    if (row.scope.isEmpty())
+        return true;
+    const QString lastLabel = suffix.mid(suffix.lastIndexOf(u'.') + 1);
+    return row.scope.contains(suffix) || row.scope.contains(lastLabel);
+}
+
+const QHash<QString, RegistryField>& fieldNames() {
+    static const QHash<QString, RegistryField> names = {
+        {QStringLiteral("created"), RegistryField::Created},
+        {QStringLiteral("expires"), RegistryField::Expires},
+        {QStringLiteral("registrar"), RegistryField::Registrar},
+        {QStringLiteral("nameserver"), RegistryField::NameServer},
+        {QStringLiteral("status"), RegistryField::Status},
+    };
+    return names;
+}
+
+RegistryRules buildRules(const QString& suffix) {
+    RegistryRules rules;
+    const std::pair<const char16_t*, int> verdictOrder[] = {
+        {u"limited", RegStatus::RateLimited},
+        {u"reserved", RegStatus::Reserved},
+        {u"available", RegStatus::Available},
+    };
+    for (const auto& [reading, code] : verdictOrder) {
+        VerdictRules verdict;
+        verdict.code = code;
+        for (const RuleRow& row : ruleRows()) {
+            if (row.reading != QStringView(reading) || !inScope(row, suffix))
+                continue;
+            if (row.how == u"phrase")
+                verdict.phrases.emplace_back(row.text, Qt::CaseInsensitive);
+            else if (row.how == u"line")
+                verdict.lines.insert(row.text);
+            else if (row.how == u"status")
+                rules.statusValues.insert(row.text, code);
+        }
+        rules.verdicts.push_back(std::move(verdict));
+    }
+    for (const RuleRow& row : ruleRows()) {
+        if (!inScope(row, suffix))
+            continue;
+        if (row.how == u"label" && fieldNames().contains(row.reading))
+            rules.labels.insert(row.text, fieldNames().value(row.reading));
+        else if (row.reading == u"dayfirst")
+            rules.dayFirst = true;
+    }
+    return rules;
+}
+
+} // namespace
+
+bool VerdictRules::matchesPhrase(QStringView reply) const {
+    for (const QStringMatcher& phrase : phrases) {
+        if (phrase.indexIn(reply) >= 0)
+            return true;
+    }
+    return false;
+}
+
+std::shared_ptr<const RegistryRules> RegistryRules::forSuffix(const QString& suffix) {
+    static QMutex mutex;
+    static QHash<QString, std::shared_ptr<const RegistryRules>> bySuffix;
+    QMutexLocker lock(&mutex);
+    std::shared_ptr<const RegistryRules>& rules = bySuffix[suffix];
+    if (!rules)
+        rules = std::make_shared<const RegistryRules>(buildRules(suffix));
+    return rules;
+}
+
+} // namespace kelvarn
