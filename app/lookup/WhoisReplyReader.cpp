@@ -1,5 +1,6 @@
 #include "lookup/WhoisReplyReader.h"
 
+#include "lookup/LegacyReplyDecoder.h"
 #include "lookup/RegistryReplyReader.h"
 #include "lookup/WhoisFieldExtractor.h"
 #include "lookup/WhoisFieldPatterns.h"
@@ -8,7 +9,7 @@
 namespace kelvarn {
 
 QString decodeWhoisReply(const QByteArray& bytes) {
-    return QString::fromUtf8(bytes);
+    return decodeLegacyReply(bytes).value_or(QString::fromUtf8(bytes));
 }
 
 LookupResult readWhoisReply(const QString& reply, const QString& suffix) {

@@ -8,7 +8,7 @@
 namespace kelvarn {
 
 // The text of a WHOIS reply as received: UTF-8, malformed sequences read as U+FFFD, nothing
-// trimmed.
+// trimmed; a reply in one of the registries' legacy encodings is decoded from that encoding.
 QString decodeWhoisReply(const QByteArray& bytes);
 
 // What a WHOIS reply says about a domain under suffix: its status, the fields when registered,
