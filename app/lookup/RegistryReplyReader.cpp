@@ -17,6 +17,7 @@ struct RegistryRecord {
     QString expires;
     QString registrar;
     QStringList nameServers;
+    QStringList statuses;
     std::optional<int> statusVerdict;
 
     bool isRegistered() const {
@@ -82,6 +83,8 @@ RegistryRecord readRecord(const QString& reply, const RegistryRules& rules) {
                 record.nameServers.append(host);
             break;
         case RegistryField::Status:
+            if (!record.statuses.contains(line.value))
+                record.statuses.append(line.value);
             if (!record.statusVerdict) {
                 const auto verdict = rules.statusValues.constFind(line.value.toLower());
                 if (verdict != rules.statusValues.cend())
@@ -141,13 +144,16 @@ void readRegistryReply(const QString& reply, const QString& suffix, LookupResult
     result.setStatus(verdict);
     if (verdict != RegStatus::Registered)
         return;
-    // The fixed expressions still find what they can (status, registrant, e-mail); the
-    // registry's own labels give the dates, registrar and name servers.
+    // The fixed expressions still find what they can (registrant, e-mail, status); the
+    // registry's own labels give the dates, registrar and name servers, and the status where
+    // the fixed expression finds none.
     extractWhoisFields(reply, QString(), result);
     replaceWhenSet(result.createdDate, normalizeRegistryDate(record.created, rules->dayFirst));
     replaceWhenSet(result.expiryDate, normalizeRegistryDate(record.expires, rules->dayFirst));
     replaceWhenSet(result.registrar, record.registrar);
     replaceWhenSet(result.nameServers, record.nameServers.join(u','));
+    if (result.domainStatus.isEmpty())
+        result.domainStatus = record.statuses.join(u',');
 }
 
 } // namespace kelvarn

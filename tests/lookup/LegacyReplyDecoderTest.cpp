@@ -30,6 +30,7 @@ TEST(LegacyReplyDecoder, DecodesTheRegistriesEncodings) {
     EXPECT_EQ(japanese.regStatus, RegStatus::Registered);
     EXPECT_EQ(japanese.createdDate, QStringLiteral("2005-04-01"));
     EXPECT_EQ(japanese.expiryDate, QStringLiteral("2026-04-30"));
+    EXPECT_EQ(japanese.domainStatus, QStringLiteral("Active"));
 }
 
 TEST(LegacyReplyDecoder, MostlyUtf8WithADamagedTailStaysUtf8) {
