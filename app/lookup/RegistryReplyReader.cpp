@@ -61,11 +61,8 @@ void takeFirst(QString& target, const QString& value) {
 
 RegistryRecord readRecord(const QString& reply, const RegistryRules& rules) {
     RegistryRecord record;
-    for (const RecordLine& line : readRecordLines(reply)) {
-        const auto field = rules.labels.constFind(line.label);
-        if (field == rules.labels.cend() || line.value.isEmpty())
-            continue;
-        switch (*field) {
+    for (const RecordLine& line : readRecordLines(reply, rules.labels)) {
+        switch (line.field) {
         case RegistryField::Created:
             if (hasDigit(line.value))
                 takeFirst(record.created, line.value);
@@ -96,25 +93,10 @@ RegistryRecord readRecord(const QString& reply, const RegistryRules& rules) {
     return record;
 }
 
-bool matchesLine(const QString& reply, const QSet<QString>& lines) {
-    if (lines.isEmpty())
-        return false;
-    qsizetype start = 0;
-    while (start < reply.size()) {
-        qsizetype end = reply.indexOf(u'\n', start);
-        if (end < 0)
-            end = reply.size();
-        const QStringView line = QStringView(reply).mid(start, end - start).trimmed();
-        start = end + 1;
-        if (line.size() < 64 && lines.contains(line.toString().toLower()))
-            return true;
-    }
-    return false;
-}
-
 int phraseVerdict(const QString& reply, const RegistryRules& rules) {
+    const QString lowerReply = reply.toLower();
     for (const VerdictRules& verdict : rules.verdicts) {
-        if (verdict.matchesPhrase(reply) || matchesLine(reply, verdict.lines))
+        if (verdict.matches(lowerReply))
             return verdict.code;
     }
     return RegStatus::Failed;

@@ -68,9 +68,9 @@ RegistryRules buildRules(const QString& suffix) {
             if (row.reading != QStringView(reading) || !inScope(row, suffix))
                 continue;
             if (row.how == u"phrase")
-                verdict.phrases.emplace_back(row.text, Qt::CaseInsensitive);
+                verdict.phrases.emplace_back(row.text);
             else if (row.how == u"line")
-                verdict.lines.insert(row.text);
+                verdict.lines.append(row.text);
             else if (row.how == u"status")
                 rules.statusValues.insert(row.text, code);
         }
@@ -89,9 +89,21 @@ RegistryRules buildRules(const QString& suffix) {
 
 } // namespace
 
-bool VerdictRules::matchesPhrase(QStringView reply) const {
+bool VerdictRules::matches(QStringView lowerReply) const {
     for (const QStringMatcher& phrase : phrases) {
-        if (phrase.indexIn(reply) >= 0)
+        if (phrase.indexIn(lowerReply) >= 0)
+            return true;
+    }
+    if (lines.isEmpty())
+        return false;
+    qsizetype start = 0;
+    while (start < lowerReply.size()) {
+        qsizetype end = lowerReply.indexOf(u'\n', start);
+        if (end < 0)
+            end = lowerReply.size();
+        const QStringView line = lowerReply.mid(start, end - start).trimmed();
+        start = end + 1;
+        if (lines.contains(line))
             return true;
     }
     return false;

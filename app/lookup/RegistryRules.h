@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QHash>
-#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QStringMatcher>
 
 #include <memory>
@@ -16,10 +16,11 @@ enum class RegistryField { Created, Expires, Registrar, NameServer, Status };
 // Texts that mean one status code: phrases anywhere in a reply, whole lines, whole status values.
 struct VerdictRules {
     int code = 0;
-    std::vector<QStringMatcher> phrases; // case-insensitive
-    QSet<QString> lines;                 // lower case, trimmed
+    std::vector<QStringMatcher> phrases; // lower case
+    QStringList lines;                   // lower case, trimmed
 
-    bool matchesPhrase(QStringView reply) const;
+    // Whether the reply, already in lower case, holds one of the phrases or lines.
+    bool matches(QStringView lowerReply) const;
 };
 
 // What the bundled rule table says about the replies of the registry of one suffix: the texts

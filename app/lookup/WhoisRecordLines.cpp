@@ -1,5 +1,7 @@
 #include "lookup/WhoisRecordLines.h"
 
+#include <optional>
+
 namespace kelvarn {
 
 namespace {
@@ -14,14 +16,6 @@ qsizetype indentOf(QStringView line) {
     while (indent < line.size() && (line[indent] == u' ' || line[indent] == u'\t'))
         ++indent;
     return indent;
-}
-
-// Lower case, padding dots and blanks at the end dropped, inner blanks as one blank.
-QString normalisedLabel(QStringView text) {
-    qsizetype end = text.size();
-    while (end > 0 && (text[end - 1] == u'.' || text[end - 1].isSpace()))
-        --end;
-    return text.left(end).toString().simplified().toLower();
 }
 
 // "a. [Label]" and "a [Label]": the list letter of the Japanese and Malaysian layouts.
@@ -42,47 +36,65 @@ qsizetype labelGap(QStringView line) {
     return blanks < 0 ? tab : std::min(tab, blanks);
 }
 
-// The label and value of one trimmed line; an empty label when the line has none.
-RecordLine splitLine(QStringView line) {
+struct SplitLine {
+    QStringView label; // empty when the line has none
+    QStringView value;
+};
+
+SplitLine splitLine(QStringView line) {
     line = withoutListLetter(line);
-    qsizetype labelEnd = -1;
-    qsizetype valueStart = -1;
     if (line.startsWith(u'[')) {
-        labelEnd = line.indexOf(u']');
-        if (labelEnd > 1 && labelEnd <= MaxLabelLength) {
-            return {normalisedLabel(line.mid(1, labelEnd - 1)),
-                    line.mid(labelEnd + 1).trimmed().left(MaxValueLength).toString()};
-        }
+        const qsizetype close = line.left(MaxLabelLength + 2).indexOf(u']');
+        if (close > 1)
+            return {line.mid(1, close - 1), line.mid(close + 1).trimmed()};
         return {};
     }
-    labelEnd = line.left(MaxLabelLength + 1).indexOf(u':');
-    if (labelEnd > 0) {
-        valueStart = labelEnd + 1;
-    } else {
-        labelEnd = labelGap(line.left(MaxLabelLength + 1));
-        valueStart = labelEnd;
+    const QStringView head = line.left(MaxLabelLength + 1);
+    qsizetype labelEnd = head.indexOf(u':');
+    qsizetype valueStart = labelEnd + 1;
+    if (labelEnd <= 0) {
+        labelEnd = valueStart = labelGap(head);
         if (labelEnd <= 0) {
             if (line.size() > MaxLabelLength)
                 return {};
             labelEnd = valueStart = line.size();
         }
     }
-    return {normalisedLabel(line.left(labelEnd)),
-            line.mid(valueStart).trimmed().left(MaxValueLength).toString()};
+    return {line.left(labelEnd), line.mid(valueStart).trimmed()};
+}
+
+// Lower case, padding dots and blanks at the end dropped, inner blanks as one blank; written
+// into a buffer that is reused from line to line.
+void normaliseLabel(QStringView text, QString& into) {
+    qsizetype end = text.size();
+    while (end > 0 && (text[end - 1] == u'.' || text[end - 1].isSpace()))
+        --end;
+    into.resize(0);
+    bool blank = false;
+    for (const QChar c : text.left(end).trimmed()) {
+        if (c.isSpace()) {
+            blank = true;
+            continue;
+        }
+        if (blank)
+            into.append(u' ');
+        blank = false;
+        into.append(c.toLower());
+    }
 }
 
 // The value a block line adds to its block: the line itself, or what follows a plain word label
 // ("Name: Example Registrar" under "Registrar:").
-QString blockValue(QStringView text) {
+QStringView blockValue(QStringView text) {
     const qsizetype colon = text.left(MaxLabelLength + 1).indexOf(u':');
     if (colon > 0) {
         bool wordLabel = true;
         for (const QChar c : text.left(colon))
             wordLabel = wordLabel && (c.isLetter() || c == u' ');
         if (wordLabel)
-            text = text.mid(colon + 1).trimmed();
+            return text.mid(colon + 1).trimmed();
     }
-    return text.left(MaxValueLength).toString();
+    return text;
 }
 
 // Whether a line belongs to the open block: it is indented deeper, or the block's label starts a
@@ -91,12 +103,17 @@ bool continuesBlock(QStringView text, qsizetype indent, qsizetype blockIndent) {
     return indent > blockIndent || (blockIndent == 0 && indent == 0 && !text.contains(u':'));
 }
 
+struct Block {
+    std::optional<RegistryField> field; // none: a block under a label the rules do not know
+    qsizetype indent = 0;
+};
+
 } // namespace
 
-QList<RecordLine> readRecordLines(QStringView reply) {
+QList<RecordLine> readRecordLines(QStringView reply, const QHash<QString, RegistryField>& labels) {
     QList<RecordLine> lines;
-    QString blockLabel;
-    qsizetype blockIndent = 0;
+    QString label;
+    std::optional<Block> block;
     qsizetype start = 0;
     while (start < reply.size()) {
         qsizetype end = reply.indexOf(u'\n', start);
@@ -107,23 +124,29 @@ QList<RecordLine> readRecordLines(QStringView reply) {
 
         const QStringView text = line.trimmed();
         if (text.isEmpty()) {
-            blockLabel.clear();
+            block.reset();
             continue;
         }
         const qsizetype indent = indentOf(line);
-        if (!blockLabel.isEmpty() && continuesBlock(text, indent, blockIndent))
-            lines.append({blockLabel, blockValue(text)});
-        else
-            blockLabel.clear();
+        if (block && continuesBlock(text, indent, block->indent)) {
+            if (block->field) {
+                lines.append({*block->field, blockValue(text).left(MaxValueLength).toString()});
+            }
+        } else {
+            block.reset();
+        }
 
-        RecordLine split = splitLine(text);
+        const SplitLine split = splitLine(text);
         if (split.label.isEmpty())
             continue;
-        if (split.value.isEmpty() && blockLabel.isEmpty()) {
-            blockLabel = split.label;
-            blockIndent = indent;
-        }
-        lines.append(std::move(split));
+        normaliseLabel(split.label, label);
+        const auto known = labels.constFind(label);
+        const std::optional<RegistryField> field =
+            known == labels.cend() ? std::nullopt : std::optional(*known);
+        if (split.value.isEmpty() && !block)
+            block = Block{field, indent};
+        if (field && !split.value.isEmpty())
+            lines.append({*field, split.value.left(MaxValueLength).toString()});
     }
     return lines;
 }

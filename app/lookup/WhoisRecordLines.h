@@ -1,22 +1,27 @@
 #pragma once
 
+#include "lookup/RegistryRules.h"
+
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
 
 namespace kelvarn {
 
-// One labelled value of a WHOIS reply; the label in lower case without padding dots.
+// One value of a WHOIS reply under a label the registry's rules know.
 struct RecordLine {
-    QString label;
+    RegistryField field;
     QString value;
 };
 
-// The labelled values of a reply in the registries' common layouts: "label: value",
-// "[label] value" (also after a list letter such as "a."), "label.......: value",
-// "label<tab or blanks>value", and a label alone over an indented block of values, one value per
-// block line. Lines without a label give nothing. One pass; each line is looked at a bounded
-// number of times.
-QList<RecordLine> readRecordLines(QStringView reply);
+// The values of a reply under the known labels (lower case, as in RegistryRules::labels), in
+// the registries' common layouts: "label: value", "[label] value" (also after a list letter such
+// as "a."), "label.......: value", "label<tab or blanks>value", and a label alone over a block of
+// values, one a line, indented deeper or (for a label at the margin) unlabelled at the margin.
+// Labels are compared lower case with padding dots dropped and inner blanks as one blank. One
+// pass; each line is looked at a bounded number of times and lines under unknown labels cost no
+// allocation.
+QList<RecordLine> readRecordLines(QStringView reply, const QHash<QString, RegistryField>& labels);
 
 } // namespace kelvarn
