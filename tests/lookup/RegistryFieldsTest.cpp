@@ -114,6 +114,8 @@ TEST(RegistryFields, ReadingsDecideInOrder) {
         {QStringLiteral("query_status: 220 Available\n"), "de", RegStatus::Failed},
         {QStringLiteral("Available\nDomain: kelvarn.co.za\n"), "co.za", RegStatus::Available},
         {QStringLiteral("Available\nDomain: kelvarn.co.za\n"), "com", RegStatus::Failed},
+        // a registrar's answer about its own books
+        {QStringLiteral("Domain kelvarn.com is not registered here.\n"), "com", RegStatus::Failed},
     };
     for (const Case& c : cases)
         EXPECT_EQ(readWhoisReply(c.reply, QString::fromUtf8(c.suffix)).regStatus, c.code)
