@@ -34,12 +34,17 @@ bool hasDigit(QStringView text) {
     return false;
 }
 
+// A domain has a handful of name servers and status values; a reply that lists more is not
+// read further for them, which also keeps the duplicate check short.
+constexpr qsizetype MaxListed = 16;
+
 // The host name at the start of a name-server value ("ns1.example.net. [192.0.2.1]"); empty
 // when the value starts with anything else.
-QString hostName(const QString& value) {
-    QStringView host =
-        QStringView(value).left(value.indexOf(u' ') < 0 ? value.size() : value.indexOf(u' '));
-    host = host.left(host.indexOf(u'\t') < 0 ? host.size() : host.indexOf(u'\t'));
+QString hostName(QStringView value) {
+    qsizetype end = 0;
+    while (end < value.size() && !value[end].isSpace())
+        ++end;
+    QStringView host = value.left(end);
     while (host.endsWith(u'.'))
         host.chop(1);
     if (host.size() > 253 || !host.contains(u'.'))
@@ -59,6 +64,11 @@ void takeFirst(QString& target, const QString& value) {
         target = value;
 }
 
+void addDistinct(QStringList& list, const QString& value) {
+    if (!value.isEmpty() && list.size() < MaxListed && !list.contains(value))
+        list.append(value);
+}
+
 RegistryRecord readRecord(const QString& reply, const RegistryRules& rules) {
     RegistryRecord record;
     for (const RecordLine& line : readRecordLines(reply, rules.labels)) {
@@ -75,13 +85,10 @@ RegistryRecord readRecord(const QString& reply, const RegistryRules& rules) {
             takeFirst(record.registrar, cleanValue(line.value));
             break;
         case RegistryField::NameServer:
-            if (const QString host = hostName(line.value);
-                !host.isEmpty() && !record.nameServers.contains(host))
-                record.nameServers.append(host);
+            addDistinct(record.nameServers, hostName(line.value));
             break;
         case RegistryField::Status:
-            if (!record.statuses.contains(line.value))
-                record.statuses.append(line.value);
+            addDistinct(record.statuses, line.value);
             if (!record.statusVerdict) {
                 const auto verdict = rules.statusValues.constFind(line.value.toLower());
                 if (verdict != rules.statusValues.cend())

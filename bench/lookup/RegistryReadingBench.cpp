@@ -1,42 +1,10 @@
-// How fast the registry readings go: real replies of many registries read as a lookup reads
-// them, and the second reading alone over replies at the 1 MiB size limit that no rule answers.
-#include "RegistryReplyFiles.h"
-
+// How long the second reading of a reply takes at the 1 MiB size limit when no rule answers.
 #include "lookup/LookupResult.h"
 #include "lookup/RegistryReplyReader.h"
-#include "lookup/WhoisReplyReader.h"
-
-#include <QDir>
-#include <QList>
 
 #include <benchmark/benchmark.h>
 
 namespace {
-
-struct RegistryReply {
-    QByteArray bytes;
-    QString suffix;
-};
-
-QList<RegistryReply> registryReplies() {
-    QList<RegistryReply> replies;
-    for (const QString& file :
-         QDir(registryReplyPath(QString())).entryList({QStringLiteral("*.txt")}))
-        replies.append({registryBytes(file), file.left(file.indexOf(u'-'))});
-    return replies;
-}
-
-void readRegistryReplies(benchmark::State& state) {
-    const QList<RegistryReply> replies = registryReplies();
-    for (auto _ : state) {
-        for (const RegistryReply& reply : replies) {
-            const kelvarn::LookupResult result =
-                kelvarn::readWhoisReply(kelvarn::decodeWhoisReply(reply.bytes), reply.suffix);
-            benchmark::DoNotOptimize(result.regStatus);
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * replies.size());
-}
 
 constexpr qsizetype MaxReply = 1024 * 1024;
 
@@ -49,6 +17,9 @@ QString largeReply(int shape) {
         break;
     case 1: // many lines that open blocks, each followed by an indented line
         unit = QStringLiteral("Block %1:\n   value without a known label\n");
+        break;
+    case 2: // many name servers under a known label
+        unit = QStringLiteral("nserver: ns%1.example.net\n");
         break;
     default: // one line without an end
         unit = QStringLiteral("x: %1 ");
@@ -73,5 +44,4 @@ void readLargeUnansweredReply(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(readRegistryReplies)->Unit(benchmark::kMicrosecond);
-BENCHMARK(readLargeUnansweredReply)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(readLargeUnansweredReply)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
