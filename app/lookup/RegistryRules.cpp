@@ -17,16 +17,41 @@ struct RuleRow {
     QString text;
 };
 
+const QHash<QString, RegistryField>& fieldNames() {
+    static const QHash<QString, RegistryField> names = {
+        {QStringLiteral("created"), RegistryField::Created},
+        {QStringLiteral("expires"), RegistryField::Expires},
+        {QStringLiteral("registrar"), RegistryField::Registrar},
+        {QStringLiteral("nameserver"), RegistryField::NameServer},
+        {QStringLiteral("status"), RegistryField::Status},
+    };
+    return names;
+}
+
+// A misspelt rule would be ignored without a word; the bundled table is part of the build, so
+// a rule this reader does not understand stops the program at once.
+bool isUnderstood(const RuleRow& row) {
+    if (row.reading == u"available" || row.reading == u"reserved" || row.reading == u"limited")
+        return row.how == u"phrase" || row.how == u"line" || row.how == u"status";
+    if (fieldNames().contains(row.reading))
+        return row.how == u"label";
+    return row.reading == u"dayfirst" && row.how == u"-";
+}
+
 QList<RuleRow> readRuleRows() {
     QList<RuleRow> rows;
     for (const QStringList& columns :
          readBundledTable(QStringLiteral(":/lookup/whois-rules.tsv"))) {
+        const QString line = columns.join(u'\t');
         if (columns.size() != 4)
-            qFatal("Malformed WHOIS rule: %s", qPrintable(columns.join(u'\t')));
+            qFatal("Malformed WHOIS rule: %s", qPrintable(line));
         const QString scope = columns.at(2).trimmed();
-        rows.append({columns.at(0).trimmed(), columns.at(1).trimmed(),
-                     scope == u"*" ? QStringList() : scope.split(u','),
-                     columns.at(3).trimmed().toLower()});
+        RuleRow row{columns.at(0).trimmed(), columns.at(1).trimmed(),
+                    scope == u"*" ? QStringList() : scope.split(u','),
+                    columns.at(3).trimmed().toLower()};
+        if (!isUnderstood(row) || row.text.isEmpty())
+            qFatal("WHOIS rule not understood: %s", qPrintable(line));
+        rows.append(std::move(row));
     }
     return rows;
 }
@@ -41,17 +66,6 @@ bool inScope(const RuleRow& row, const QString& suffix) {
         return true;
     const QString lastLabel = suffix.mid(suffix.lastIndexOf(u'.') + 1);
     return row.scope.contains(suffix) || row.scope.contains(lastLabel);
-}
-
-const QHash<QString, RegistryField>& fieldNames() {
-    static const QHash<QString, RegistryField> names = {
-        {QStringLiteral("created"), RegistryField::Created},
-        {QStringLiteral("expires"), RegistryField::Expires},
-        {QStringLiteral("registrar"), RegistryField::Registrar},
-        {QStringLiteral("nameserver"), RegistryField::NameServer},
-        {QStringLiteral("status"), RegistryField::Status},
-    };
-    return names;
 }
 
 RegistryRules buildRules(const QString& suffix) {
@@ -79,7 +93,7 @@ RegistryRules buildRules(const QString& suffix) {
     for (const RuleRow& row : ruleRows()) {
         if (!inScope(row, suffix))
             continue;
-        if (row.how == u"label" && fieldNames().contains(row.reading))
+        if (row.how == u"label")
             rules.labels.insert(row.text, fieldNames().value(row.reading));
         else if (row.reading == u"dayfirst")
             rules.dayFirst = true;
