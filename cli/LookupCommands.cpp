@@ -1,11 +1,12 @@
-// Lookup commands of kelvarn-cli: to-ascii, parse-whois and lookup. Their output formats are
-// read by scripts and checks; keep them stable.
+// Lookup commands of kelvarn-cli: to-ascii, parse-whois, suffix-info and lookup. Their output
+// formats are read by scripts and checks; keep them stable.
 #include "CliCommand.h"
 
 #include "lookup/DomainFormatError.h"
 #include "lookup/DomainName.h"
 #include "lookup/LookupDomain.h"
 #include "lookup/LookupTables.h"
+#include "lookup/SuffixServerSuggestion.h"
 #include "lookup/WhoisReplyReader.h"
 #include "storage/JsonText.h"
 
@@ -54,6 +55,20 @@ QCoro::Task<int> parseWhois(QStringList args) {
         co_return 1;
     const QString reply = decodeWhoisReply(*input);
     cli::printOut(compactJson(readWhoisReply(reply, suffix).toJson()));
+    co_return 0;
+}
+
+QCoro::Task<int> suffixInfo(QStringList suffixes) {
+    if (suffixes.isEmpty()) {
+        cli::printErr(QStringLiteral("usage: kelvarn-cli suffix-info SUFFIX..."));
+        co_return 2;
+    }
+    for (const QString& suffix : suffixes) {
+        const SuffixServerSuggestion servers = suggestSuffixServers(suffix);
+        cli::printOut(compactJson(QJsonObject{{QStringLiteral("suffix"), LookupTables::key(suffix)},
+                                              {QStringLiteral("whoisServer"), servers.whoisServer},
+                                              {QStringLiteral("rdapBase"), servers.rdapBase}}));
+    }
     co_return 0;
 }
 
@@ -158,6 +173,10 @@ const cli::CommandRegistration
     parseWhoisCommand("parse-whois",
                       "parse-whois --suffix S [FILE] read a WHOIS reply as a lookup would",
                       parseWhois);
+const cli::CommandRegistration
+    suffixInfoCommand("suffix-info",
+                      "suffix-info SUFFIX...       the registry's WHOIS server and RDAP base",
+                      suffixInfo);
 const cli::CommandRegistration lookupCommand(
     "lookup", "lookup [--whois SUFFIX=SERVER]... [--rdap SUFFIX=URL]... [--concurrency N] NAME...",
     lookup);

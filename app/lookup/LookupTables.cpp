@@ -1,24 +1,18 @@
 #include "lookup/LookupTables.h"
 
-#include <QFile>
+#include "lookup/BundledTable.h"
+
 #include <QMutex>
 
 namespace kelvarn {
 
 namespace {
 
-// Rows of a bundled TSV table: the first column and the last one, comment lines skipped.
+// Rows of a bundled TSV table: the first column and the last one.
 QList<SuffixServer> readTable(const QString& resource) {
-    QFile file(resource);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("Built-in table %s is missing", qPrintable(resource));
     QList<SuffixServer> rows;
-    for (const QByteArray& line : file.readAll().split('\n')) {
-        if (line.trimmed().isEmpty() || line.startsWith('#'))
-            continue;
-        const QList<QByteArray> columns = line.trimmed().split('\t');
-        rows.append({QString::fromUtf8(columns.first()), QString::fromUtf8(columns.last())});
-    }
+    for (const QStringList& columns : readBundledTable(resource))
+        rows.append({columns.first(), columns.last()});
     return rows;
 }
 

@@ -1,5 +1,7 @@
 #include "lookup/WhoisReplyReader.h"
 
+#include "lookup/LegacyReplyDecoder.h"
+#include "lookup/RegistryReplyReader.h"
 #include "lookup/WhoisFieldExtractor.h"
 #include "lookup/WhoisFieldPatterns.h"
 #include "lookup/WhoisReplyClassifier.h"
@@ -7,7 +9,7 @@
 namespace kelvarn {
 
 QString decodeWhoisReply(const QByteArray& bytes) {
-    return QString::fromUtf8(bytes);
+    return decodeLegacyReply(bytes).value_or(QString::fromUtf8(bytes));
 }
 
 LookupResult readWhoisReply(const QString& reply, const QString& suffix) {
@@ -17,6 +19,8 @@ LookupResult readWhoisReply(const QString& reply, const QString& suffix) {
     result.setStatus(classifyWhoisReply(reply, suffix, regDate));
     if (result.regStatus == RegStatus::Registered)
         extractWhoisFields(reply, regDate, result);
+    else if (result.regStatus == RegStatus::Failed)
+        readRegistryReply(reply, suffix, result);
     result.setRaw(reply);
     result.success = RegStatus::isAnswered(result.regStatus);
     return result;

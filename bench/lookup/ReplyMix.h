@@ -1,8 +1,10 @@
 #pragma once
 
+#include "RegistryReplyFiles.h"
 #include "ReplyFiles.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QList>
 #include <QString>
 
@@ -31,5 +33,14 @@ inline QList<MixedReply> replyMix() {
     QList<MixedReply> mix;
     for (const auto& [name, suffix] : files)
         mix.append({replyBytes(name) + terms, QString::fromUtf8(suffix)});
+    return mix;
+}
+
+// Every kept reply of the registries whose own texts and layouts the second reading knows.
+inline QList<MixedReply> registryReplyMix() {
+    QList<MixedReply> mix;
+    for (const QString& file :
+         QDir(registryReplyPath(QString())).entryList({QStringLiteral("*.txt")}))
+        mix.append({registryBytes(file), file.left(file.indexOf(u'-'))});
     return mix;
 }

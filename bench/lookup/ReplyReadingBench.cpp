@@ -7,8 +7,7 @@
 
 namespace {
 
-void readMixedReplies(benchmark::State& state) {
-    const QList<MixedReply> mix = replyMix();
+void readReplies(benchmark::State& state, const QList<MixedReply>& mix) {
     qint64 bytes = 0;
     for (const MixedReply& reply : mix)
         bytes += reply.bytes.size();
@@ -24,6 +23,16 @@ void readMixedReplies(benchmark::State& state) {
     state.counters["avg_reply_bytes"] = double(bytes) / double(mix.size());
 }
 
+void readMixedReplies(benchmark::State& state) {
+    readReplies(state, replyMix());
+}
+
+// Replies that mostly need the registries' own texts and layouts.
+void readRegistryReplies(benchmark::State& state) {
+    readReplies(state, registryReplyMix());
+}
+
 } // namespace
 
 BENCHMARK(readMixedReplies)->Unit(benchmark::kMicrosecond);
+BENCHMARK(readRegistryReplies)->Unit(benchmark::kMicrosecond);
