@@ -182,6 +182,35 @@ TEST_F(QueryListStoreTest, PagesAndRangesFollowTheSortColumnAndStatusFilter) {
     EXPECT_EQ(awaitTask(store->count(std::nullopt, false)), 2);
 }
 
+// The screen passes the row where a range selection started and the one where it ended, in
+// either order.
+TEST_F(QueryListStoreTest, RangesMarkTheRowsBetweenTheirEndsWhicheverComesFirst) {
+    add({QStringLiteral("e.com"), QStringLiteral("c.com"), QStringLiteral("a.com"),
+         QStringLiteral("d.com"), QStringLiteral("b.com")});
+    struct Case {
+        qint64 first;
+        qint64 last;
+        QStringList marked; // ascending domain, as the screen shows them
+    };
+    const Case cases[] = {
+        {1, 3, {QStringLiteral("b.com"), QStringLiteral("c.com"), QStringLiteral("d.com")}},
+        {3, 1, {QStringLiteral("b.com"), QStringLiteral("c.com"), QStringLiteral("d.com")}},
+        {2, 2, {QStringLiteral("c.com")}},
+        {4, 3, {QStringLiteral("d.com"), QStringLiteral("e.com")}},
+        {4,
+         0,
+         {QStringLiteral("a.com"), QStringLiteral("b.com"), QStringLiteral("c.com"),
+          QStringLiteral("d.com"), QStringLiteral("e.com")}},
+    };
+    for (const Case& c : cases) {
+        awaitTask(store->selectAll(false));
+        awaitTask(store->selectRange(c.first, c.last, QStringLiteral("domain"), false));
+        QStringList marked = domainsOf(awaitTask(store->selectedRows()));
+        marked.sort();
+        EXPECT_EQ(marked, c.marked) << c.first << ".." << c.last;
+    }
+}
+
 TEST_F(QueryListStoreTest, ASortColumnOutsideTheTableIsRefusedBeforeAnySql) {
     add({QStringLiteral("a.com")});
     for (const char* column :
