@@ -1,5 +1,6 @@
 #include "QueryListFixture.h"
 
+#include "fakes/ClosedLoopbackPort.h"
 #include "lookup/LookupResult.h"
 #include "query/QuerySortColumn.h"
 
@@ -146,6 +147,25 @@ TEST_F(QueryListStoreTest, WrittenResultsSetStateAndCapTheReply) {
     EXPECT_EQ(statistics.total, 2);
     EXPECT_EQ(statistics.success, 1);
     EXPECT_EQ(statistics.failed, 1);
+}
+
+// The single-row re-query in deletion-time mode fails the row, as a run does, when the backend
+// cannot be reached: the row is retried later instead of reading "未找到".
+TEST_F(QueryListStoreTest, DeletionTimeRequeryWithTheBackendDownFailsTheRow) {
+    add({QStringLiteral("a.com")});
+    qputenv("KELVARN_API_BASE",
+            "http://127.0.0.1:" + QByteArray::number(fakes::closedLoopbackPort()));
+    const auto row =
+        awaitTask(store->requeryRow(idOf(QStringLiteral("a.com")), QueryMode::DeleteTime));
+    qunsetenv("KELVARN_API_BASE");
+
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->statusText, QStringLiteral("查询失败"));
+    EXPECT_EQ(row->deleteTime, QStringLiteral("查询失败"));
+    EXPECT_EQ(row->regStatus, 5);
+    EXPECT_TRUE(row->error.contains(QStringLiteral("Connection refused")))
+        << row->error.toStdString();
+    EXPECT_EQ(stateOf(QStringLiteral("a.com")), QStringLiteral("failed"));
 }
 
 TEST_F(QueryListStoreTest, ReadRowsTurnNullIntoDefaultsAndNormaliseDates) {
