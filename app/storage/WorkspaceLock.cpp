@@ -52,7 +52,10 @@ qintptr lockFile(const QString& path) {
     return reinterpret_cast<qintptr>(file);
 }
 
-void unlockFile(const QString& path, qintptr handle) {
+// The only release on Windows, and its order is forced: a file that a handle still has open
+// cannot be deleted, so the lock and the handle go first. The delete then fails, harmlessly, when
+// another process has opened the file meanwhile: the file now serves that process's lock.
+void releaseLockFile(const QString& path, qintptr handle) {
     auto file = reinterpret_cast<HANDLE>(handle);
     OVERLAPPED whole{};
     UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &whole);
@@ -85,7 +88,12 @@ qintptr lockFile(const QString& path) {
     return fd;
 }
 
-void unlockFile(const QString& path, qintptr handle) {
+// The only release on POSIX systems, and its order is the whole point: the name goes while the
+// lock is still held. A process that opened the file just before the unlink gets the lock only
+// after it, and then finds that the name no longer leads to its file (lockFile above). Were the
+// lock dropped first, that process could lock the file, pass the name check and work on, while
+// the unlink that follows lets a third process create a fresh lock file and lock it too.
+void releaseLockFile(const QString& path, qintptr handle) {
     const int fd = static_cast<int>(handle);
     ::unlink(QFile::encodeName(path).constData());
     ::flock(fd, LOCK_UN);
@@ -104,7 +112,7 @@ void WorkspaceLock::release() {
     if (released_)
         return;
     released_ = true;
-    unlockFile(path_, handle_);
+    releaseLockFile(path_, handle_);
 }
 
 void releaseWorkspaceLock(WorkspaceLock& lock) {

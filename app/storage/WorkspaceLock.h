@@ -21,7 +21,8 @@ public:
 
     const QString& path() const { return path_; }
     bool isReleased() const { return released_; }
-    // Deletes the lock file, unlocks and closes; a second call does nothing. Errors are ignored.
+    // Gives up the lock and removes the lock file, in the one order each platform makes safe;
+    // a second call does nothing. Errors are ignored.
     void release();
 
 private:
