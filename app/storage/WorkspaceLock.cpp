@@ -1,5 +1,6 @@
 #include "storage/WorkspaceLock.h"
 
+#include "storage/FileSystemError.h"
 #include "storage/StoragePaths.h"
 
 #include <QCoreApplication>
@@ -120,15 +121,27 @@ void releaseWorkspaceLock(WorkspaceLock& lock) {
 }
 
 QCoro::Task<std::shared_ptr<WorkspaceLock>> tryLockWorkspaceDir(QString folder) {
-    auto lockInFolder = [folder]() -> std::shared_ptr<WorkspaceLock> {
-        QDir().mkpath(folder);
+    struct Attempt {
+        bool folderReady = false;
+        std::shared_ptr<WorkspaceLock> lock;
+    };
+    auto lockInFolder = [folder] {
+        Attempt attempt;
+        attempt.folderReady = QDir().mkpath(folder);
+        if (!attempt.folderReady)
+            return attempt;
         const QString path = StoragePaths::lockFileIn(folder);
         const qintptr handle = lockFile(path);
-        if (handle < 0)
-            return nullptr;
-        return std::make_shared<WorkspaceLock>(path, handle);
+        if (handle >= 0)
+            attempt.lock = std::make_shared<WorkspaceLock>(path, handle);
+        return attempt;
     };
-    co_return co_await QtConcurrent::run(std::move(lockInFolder));
+    const Attempt attempt = co_await QtConcurrent::run(std::move(lockInFolder));
+    // Without its folder the workspace is not held by anyone: saying so would send the user off
+    // to look for another process.
+    if (!attempt.folderReady)
+        throw FileSystemError::cannotCreate(folder);
+    co_return attempt.lock;
 }
 
 } // namespace kelvarn

@@ -32,7 +32,8 @@ private:
 };
 
 // Creates folder if needed and locks its lock file; none when another handle (in this or any
-// other process) holds it. The file work runs off the UI thread.
+// other process) holds it. Throws FileSystemError when the folder cannot be made. The file work
+// runs off the UI thread.
 QCoro::Task<std::shared_ptr<WorkspaceLock>> tryLockWorkspaceDir(QString folder);
 void releaseWorkspaceLock(WorkspaceLock& lock);
 
