@@ -2,7 +2,6 @@
 
 #include "storage/StoragePaths.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
