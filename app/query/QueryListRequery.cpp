@@ -45,9 +45,7 @@ QCoro::Task<LookupResult> lookUp(QString domain, QueryMode mode) {
     const QString name = normalizeDomainInput(domain);
     if (answers.contains(name))
         co_return answers.value(name);
-    LookupResult missing;
-    missing.suffix = suffixOf(name);
-    co_return missing;
+    co_return failedDeletionTime(name, QString());
 }
 
 } // namespace

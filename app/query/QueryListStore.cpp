@@ -8,6 +8,8 @@
 #include "query/QuerySortColumn.h"
 #include "storage/Database.h"
 
+#include <algorithm>
+
 namespace kelvarn {
 
 namespace {
@@ -179,13 +181,16 @@ QCoro::Task<void> QueryListStore::selectRange(qint64 firstIndex, qint64 lastInde
                        "query_results ") +
         filterClause(regStatus.has_value(), false) + QLatin1Char(' ') +
         queryOrderClause(sortColumn, descending) + QStringLiteral(" LIMIT ? OFFSET ?)");
-    return database_->run([sql, firstIndex, lastIndex, regStatus](SqlConnection& connection) {
+    // A range dragged upwards names its ends the other way round; it marks the same rows.
+    const qint64 offset = std::min(firstIndex, lastIndex);
+    const qint64 limit = std::max(firstIndex, lastIndex) - offset + 1;
+    return database_->run([sql, offset, limit, regStatus](SqlConnection& connection) {
         SqlStatement statement = connection.prepare(sql);
         int index = 1;
         if (regStatus)
             statement.bind(index++, *regStatus);
-        statement.bind(index++, lastIndex - firstIndex + 1);
-        statement.bind(index, firstIndex);
+        statement.bind(index++, limit);
+        statement.bind(index, offset);
         statement.exec();
     });
 }

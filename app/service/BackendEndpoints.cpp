@@ -43,6 +43,32 @@ QCoro::Task<std::optional<QString>> fetchCaptcha(QString path, ApiParams params)
     }
 }
 
+// The reason a reply that is not a success gives: its message, else its code.
+QString failureText(const ApiEnvelope& reply) {
+    if (!reply.msg().isEmpty())
+        return reply.msg();
+    const auto code = reply.code();
+    return code ? QStringLiteral("Code %1").arg(*code) : QStringLiteral("Code 缺失");
+}
+
+// The List member of a deletion-time answer as name → date text; an absent List lists no name,
+// and a List that is not an array of objects cannot be read.
+std::optional<QMap<QString, QString>> readDeletionList(const QJsonValue& list) {
+    QMap<QString, QString> dates;
+    if (list.isUndefined() || list.isNull())
+        return dates;
+    if (!list.isArray())
+        return std::nullopt;
+    for (const QJsonValue& item : list.toArray()) {
+        if (!item.isObject())
+            return std::nullopt;
+        const QJsonObject entry = item.toObject();
+        dates.insert(entry.value(QStringLiteral("Domain")).toString(),
+                     deletionDateText(entry.value(QStringLiteral("EndTime")).toInteger()));
+    }
+    return dates;
+}
+
 } // namespace
 
 QString deletionDateText(qint64 endTimeSeconds) {
@@ -134,29 +160,25 @@ QCoro::Task<ApiEnvelope> searchEndNotice() {
     });
 }
 
-QCoro::Task<QMap<QString, QString>> deletionDates(QStringList domains) {
-    QMap<QString, QString> dates;
+QCoro::Task<DeletionDates> deletionDates(QStringList domains) {
+    DeletionDates answer;
     try {
         const ApiParams params{{QStringLiteral("domains"), domains.join(QLatin1Char(','))}};
         const QString path = QStringLiteral("/v50/domain/booksearch");
         const ApiEnvelope reply = co_await ApiClient::getQuery(path, params);
         // This endpoint reports success with the wire code inside its payload, not 100000.
-        if (reply.code() != ApiEnvelope::wireOkCode) {
-            qDebug().noquote() << QString::fromUtf8("查询删除时间异常: ") + reply.msg();
-            co_return dates;
-        }
-        const QJsonArray items = reply.value(QStringLiteral("List")).toArray();
-        for (const QJsonValue& item : items) {
-            const QJsonObject entry = item.toObject();
-            dates.insert(entry.value(QStringLiteral("Domain")).toString(),
-                         deletionDateText(entry.value(QStringLiteral("EndTime")).toInteger()));
-        }
+        if (reply.code() != ApiEnvelope::wireOkCode)
+            answer.failure = failureText(reply);
+        else if (auto dates = readDeletionList(reply.value(QStringLiteral("List"))))
+            answer.dates = std::move(*dates);
+        else
+            answer.failure = QStringLiteral("删除时间列表无法读取");
     } catch (const std::exception& error) {
-        qDebug().noquote() << QStringLiteral("查询删除时间异常: ") +
-                                  QString::fromUtf8(error.what());
-        dates.clear();
+        answer.failure = QString::fromUtf8(error.what());
     }
-    co_return dates;
+    if (answer.failure)
+        qDebug().noquote() << QStringLiteral("查询删除时间异常: ") + *answer.failure;
+    co_return answer;
 }
 
 QCoro::Task<ApiEnvelope> addUsageEvent(int moduleId, int subModuleId, int operateType,

@@ -45,9 +45,15 @@ QCoro::Task<ApiEnvelope> publicKey();
 QCoro::Task<ApiEnvelope> checkWechatBinding();
 // POST /v50/other/quarvosearchendnotice: only the common parameters.
 QCoro::Task<ApiEnvelope> searchEndNotice();
-// GET /v50/domain/booksearch: name → deletion date text ("无" when the backend knows none).
-// Empty on any failure, which is logged.
-QCoro::Task<QMap<QString, QString>> deletionDates(QStringList domains);
+// What the deletion-time endpoint answered: the date text of each name it lists ("无" when the
+// backend knows none), or why there is no answer (refused, an HTTP error, a Code other than
+// 10000, an unreadable List), so that a failure never reads as "no name listed".
+struct DeletionDates {
+    QMap<QString, QString> dates;
+    std::optional<QString> failure;
+};
+// GET /v50/domain/booksearch. A failure is logged and returned, never thrown.
+QCoro::Task<DeletionDates> deletionDates(QStringList domains);
 // POST /v50/other/addburyingpoint.
 QCoro::Task<ApiEnvelope> addUsageEvent(int moduleId, int subModuleId, int operateType,
                                        QString operateContent);

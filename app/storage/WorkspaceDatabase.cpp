@@ -22,7 +22,10 @@ QCoro::Task<void> WorkspaceDatabase::open() {
         throw StateError(QStringLiteral("未指定工作空间，请先选择或创建工作空间"));
     auto database =
         co_await Database::open(StoragePaths::workspaceDatabaseFile(uid_, workspaceId_));
-    co_await database->transaction([](SqlConnection& c) { WorkspaceSchema::migrate(c); });
+    co_await database->transaction([](SqlConnection& c) {
+        WorkspaceSchema::migrate(c);
+        WorkspaceSchema::ensureIndexes(c);
+    });
     database_ = std::move(database);
     installSuffixTables(co_await loadSuffixSettings(*this));
 }

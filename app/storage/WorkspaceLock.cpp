@@ -1,5 +1,6 @@
 #include "storage/WorkspaceLock.h"
 
+#include "storage/FileSystemError.h"
 #include "storage/StoragePaths.h"
 
 #include <QCoreApplication>
@@ -52,7 +53,10 @@ qintptr lockFile(const QString& path) {
     return reinterpret_cast<qintptr>(file);
 }
 
-void unlockFile(const QString& path, qintptr handle) {
+// The only release on Windows, and its order is forced: a file that a handle still has open
+// cannot be deleted, so the lock and the handle go first. The delete then fails, harmlessly, when
+// another process has opened the file meanwhile: the file now serves that process's lock.
+void releaseLockFile(const QString& path, qintptr handle) {
     auto file = reinterpret_cast<HANDLE>(handle);
     OVERLAPPED whole{};
     UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &whole);
@@ -85,7 +89,12 @@ qintptr lockFile(const QString& path) {
     return fd;
 }
 
-void unlockFile(const QString& path, qintptr handle) {
+// The only release on POSIX systems, and its order is the whole point: the name goes while the
+// lock is still held. A process that opened the file just before the unlink gets the lock only
+// after it, and then finds that the name no longer leads to its file (lockFile above). Were the
+// lock dropped first, that process could lock the file, pass the name check and work on, while
+// the unlink that follows lets a third process create a fresh lock file and lock it too.
+void releaseLockFile(const QString& path, qintptr handle) {
     const int fd = static_cast<int>(handle);
     ::unlink(QFile::encodeName(path).constData());
     ::flock(fd, LOCK_UN);
@@ -104,7 +113,7 @@ void WorkspaceLock::release() {
     if (released_)
         return;
     released_ = true;
-    unlockFile(path_, handle_);
+    releaseLockFile(path_, handle_);
 }
 
 void releaseWorkspaceLock(WorkspaceLock& lock) {
@@ -112,15 +121,27 @@ void releaseWorkspaceLock(WorkspaceLock& lock) {
 }
 
 QCoro::Task<std::shared_ptr<WorkspaceLock>> tryLockWorkspaceDir(QString folder) {
-    auto lockInFolder = [folder]() -> std::shared_ptr<WorkspaceLock> {
-        QDir().mkpath(folder);
+    struct Attempt {
+        bool folderReady = false;
+        std::shared_ptr<WorkspaceLock> lock;
+    };
+    auto lockInFolder = [folder] {
+        Attempt attempt;
+        attempt.folderReady = QDir().mkpath(folder);
+        if (!attempt.folderReady)
+            return attempt;
         const QString path = StoragePaths::lockFileIn(folder);
         const qintptr handle = lockFile(path);
-        if (handle < 0)
-            return nullptr;
-        return std::make_shared<WorkspaceLock>(path, handle);
+        if (handle >= 0)
+            attempt.lock = std::make_shared<WorkspaceLock>(path, handle);
+        return attempt;
     };
-    co_return co_await QtConcurrent::run(std::move(lockInFolder));
+    const Attempt attempt = co_await QtConcurrent::run(std::move(lockInFolder));
+    // Without its folder the workspace is not held by anyone: saying so would send the user off
+    // to look for another process.
+    if (!attempt.folderReady)
+        throw FileSystemError::cannotCreate(folder);
+    co_return attempt.lock;
 }
 
 } // namespace kelvarn

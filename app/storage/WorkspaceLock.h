@@ -21,7 +21,8 @@ public:
 
     const QString& path() const { return path_; }
     bool isReleased() const { return released_; }
-    // Deletes the lock file, unlocks and closes; a second call does nothing. Errors are ignored.
+    // Gives up the lock and removes the lock file, in the one order each platform makes safe;
+    // a second call does nothing. Errors are ignored.
     void release();
 
 private:
@@ -31,7 +32,8 @@ private:
 };
 
 // Creates folder if needed and locks its lock file; none when another handle (in this or any
-// other process) holds it. The file work runs off the UI thread.
+// other process) holds it. Throws FileSystemError when the folder cannot be made. The file work
+// runs off the UI thread.
 QCoro::Task<std::shared_ptr<WorkspaceLock>> tryLockWorkspaceDir(QString folder);
 void releaseWorkspaceLock(WorkspaceLock& lock);
 

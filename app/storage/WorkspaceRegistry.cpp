@@ -2,14 +2,16 @@
 
 #include "storage/ArgumentError.h"
 #include "storage/Database.h"
+#include "storage/FileSystemError.h"
 #include "storage/OperationQueue.h"
 #include "storage/StoragePaths.h"
+#include "storage/WorkspaceFiles.h"
 #include "storage/WorkspaceLock.h"
 
 #include <QCoro/QCoroFuture>
 #include <QDateTime>
 #include <QDir>
-#include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -55,25 +57,6 @@ auto onRegistry(QString uid, Job job) -> QCoro::Task<std::invoke_result_t<Job&, 
     }
 }
 
-// The legacy files of the single-database layout move into a user's first workspace. A write-
-// ahead log or rollback journal left beside the file holds committed rows (or the undo of a torn
-// write) and goes along, before the file itself: until the file has moved, a retry finds it again.
-void moveLegacyDatabase(const QString& uid, const QString& target) {
-    if (QFile::exists(target))
-        return;
-    for (const QString& source :
-         {StoragePaths::legacyUserDatabaseFile(uid), StoragePaths::legacyDatabaseFile()}) {
-        if (QFile::exists(source)) {
-            for (const QString& companion : {QStringLiteral("-wal"), QStringLiteral("-journal")}) {
-                if (QFile::exists(source + companion))
-                    QFile::rename(source + companion, target + companion);
-            }
-            QFile::rename(source, target);
-            return;
-        }
-    }
-}
-
 } // namespace
 
 QString newWorkspaceId() {
@@ -114,6 +97,14 @@ QCoro::Task<Workspace> createWorkspace(QString uid, QString name) {
     const QString folder = StoragePaths::workspaceFolder(uid, workspace.id);
     const QString databaseFile = StoragePaths::workspaceDatabaseFile(uid, workspace.id);
 
+    // The folder comes before the row, so a folder that cannot be made leaves no workspace
+    // behind in the list.
+    auto makeFolder = [folder] {
+        return QDir().mkpath(folder);
+    };
+    if (!co_await QtConcurrent::run(std::move(makeFolder)))
+        throw FileSystemError::cannotCreate(folder);
+
     auto insert = [workspace](SqlConnection& c) {
         auto count = c.prepare(QStringLiteral("SELECT COUNT(*) AS c FROM workspaces"));
         count.step();
@@ -128,12 +119,14 @@ QCoro::Task<Workspace> createWorkspace(QString uid, QString name) {
         return empty;
     };
     const bool wasFirst = co_await onRegistry(uid, std::move(insert));
-    auto makeFolder = [uid, folder, databaseFile, wasFirst] {
-        QDir().mkpath(folder);
-        if (wasFirst)
-            moveLegacyDatabase(uid, databaseFile);
-    };
-    co_await QtConcurrent::run(std::move(makeFolder));
+    if (wasFirst) {
+        auto moveLegacy = [uid, databaseFile] {
+            return moveLegacyDatabase(uid, databaseFile);
+        };
+        const auto failure = co_await QtConcurrent::run(std::move(moveLegacy));
+        if (failure)
+            throw *failure;
+    }
     co_return workspace;
 }
 
@@ -155,18 +148,28 @@ QCoro::Task<void> retitleWorkspace(QString uid, QString id, QString name) {
 QCoro::Task<bool> deleteWorkspace(QString uid, QString id) {
     const auto turn = co_await writeQueue().nextTurn();
     const QString folder = StoragePaths::workspaceFolder(uid, id);
+    // The lock is held until the row and the data are gone: another process that listed the
+    // workspace a moment ago and claims it now must not start work in a folder about to vanish.
+    // Should the deletion fail, the lock goes with its last reference.
     const auto lock = co_await tryLockWorkspaceDir(folder);
     if (!lock)
         co_return false;
-    releaseWorkspaceLock(*lock);
     auto deleteRow = [id](SqlConnection& c) {
         c.prepare(QStringLiteral("DELETE FROM workspaces WHERE id = ?")).bind(1, id).exec();
     };
     co_await onRegistry(uid, std::move(deleteRow));
-    auto deleteFolder = [folder] {
-        QDir(folder).removeRecursively();
+    // The lock file is the folder's last entry and goes with the release (Windows deletes no file
+    // that is still locked). A claim that comes after it finds an empty folder that is its own; the
+    // folder itself is removed only if nobody has locked it anew meanwhile.
+    auto deleteData = [folder, lock] {
+        auto failure = removeFolderContents(folder, QFileInfo(lock->path()).fileName());
+        releaseWorkspaceLock(*lock);
+        QDir().rmdir(folder);
+        return failure;
     };
-    co_await QtConcurrent::run(std::move(deleteFolder));
+    const auto failure = co_await QtConcurrent::run(std::move(deleteData));
+    if (failure)
+        throw *failure;
     co_return true;
 }
 

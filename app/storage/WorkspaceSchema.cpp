@@ -7,15 +7,20 @@ namespace kelvarn::WorkspaceSchema {
 
 namespace {
 
+void createQueryResultsIndexes(SqlConnection& c) {
+    c.exec(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS idx_query_results_state ON query_results(query_state);"
+        "CREATE INDEX IF NOT EXISTS idx_query_results_selected ON query_results(selected);"));
+}
+
 void createQueryResults(SqlConnection& c) {
     c.exec(QStringLiteral(
         "CREATE TABLE IF NOT EXISTS query_results (id INTEGER PRIMARY KEY AUTOINCREMENT, "
         "selected INTEGER NOT NULL DEFAULT 1, domain TEXT NOT NULL UNIQUE, suffix TEXT, "
         "query_state TEXT NOT NULL DEFAULT 'new', status_text TEXT, reg_status INTEGER DEFAULT -1, "
         "created_date TEXT, expiry_date TEXT, registrar TEXT, registrant TEXT, email TEXT, "
-        "name_servers TEXT, domain_status TEXT, raw TEXT, error TEXT, delete_time TEXT);"
-        "CREATE INDEX IF NOT EXISTS idx_query_results_state ON query_results(query_state);"
-        "CREATE INDEX IF NOT EXISTS idx_query_results_selected ON query_results(selected);"));
+        "name_servers TEXT, domain_status TEXT, raw TEXT, error TEXT, delete_time TEXT)"));
+    createQueryResultsIndexes(c);
 }
 
 void createFollowDomains(SqlConnection& c) {
@@ -129,6 +134,15 @@ void migrate(SqlConnection& connection) {
     else
         upgrade(connection, from);
     connection.setUserVersion(version);
+}
+
+void ensureIndexes(SqlConnection& connection) {
+    createQueryResultsIndexes(connection);
+    // Only pending rows, ordered by suffix and then id: a claim of one suffix's next rows reads
+    // just those rows instead of stepping over every pending row of the other groups. Rows
+    // added as 'new' and finished rows cost nothing here.
+    connection.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_query_results_pending_suffix "
+                                   "ON query_results(suffix) WHERE query_state='pending'"));
 }
 
 } // namespace kelvarn::WorkspaceSchema

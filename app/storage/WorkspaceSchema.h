@@ -13,6 +13,11 @@ inline constexpr int version = 22;
 // transaction; a file already at the current version (or newer) is left alone.
 void migrate(SqlConnection& connection);
 
+// Makes sure of the query list's indexes on every open, whichever build created or upgraded the
+// file (upgrades never made them). Indexes leave the version alone, so older builds still open
+// the file.
+void ensureIndexes(SqlConnection& connection);
+
 } // namespace WorkspaceSchema
 
 } // namespace kelvarn

@@ -1,5 +1,6 @@
 #include "QueryListFixture.h"
 
+#include "fakes/ClosedLoopbackPort.h"
 #include "lookup/LookupResult.h"
 #include "query/QuerySortColumn.h"
 
@@ -148,6 +149,25 @@ TEST_F(QueryListStoreTest, WrittenResultsSetStateAndCapTheReply) {
     EXPECT_EQ(statistics.failed, 1);
 }
 
+// The single-row re-query in deletion-time mode fails the row, as a run does, when the backend
+// cannot be reached: the row is retried later instead of reading "未找到".
+TEST_F(QueryListStoreTest, DeletionTimeRequeryWithTheBackendDownFailsTheRow) {
+    add({QStringLiteral("a.com")});
+    qputenv("KELVARN_API_BASE",
+            "http://127.0.0.1:" + QByteArray::number(fakes::closedLoopbackPort()));
+    const auto row =
+        awaitTask(store->requeryRow(idOf(QStringLiteral("a.com")), QueryMode::DeleteTime));
+    qunsetenv("KELVARN_API_BASE");
+
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->statusText, QStringLiteral("查询失败"));
+    EXPECT_EQ(row->deleteTime, QStringLiteral("查询失败"));
+    EXPECT_EQ(row->regStatus, 5);
+    EXPECT_TRUE(row->error.contains(QStringLiteral("Connection refused")))
+        << row->error.toStdString();
+    EXPECT_EQ(stateOf(QStringLiteral("a.com")), QStringLiteral("failed"));
+}
+
 TEST_F(QueryListStoreTest, ReadRowsTurnNullIntoDefaultsAndNormaliseDates) {
     add({QStringLiteral("a.com")});
     setColumns(QStringLiteral("a.com"),
@@ -180,6 +200,35 @@ TEST_F(QueryListStoreTest, PagesAndRangesFollowTheSortColumnAndStatusFilter) {
               (QStringList{QStringLiteral("c.com"), QStringLiteral("d.com")}));
     EXPECT_EQ(awaitTask(store->countSelected()), 2);
     EXPECT_EQ(awaitTask(store->count(std::nullopt, false)), 2);
+}
+
+// The screen passes the row where a range selection started and the one where it ended, in
+// either order.
+TEST_F(QueryListStoreTest, RangesMarkTheRowsBetweenTheirEndsWhicheverComesFirst) {
+    add({QStringLiteral("e.com"), QStringLiteral("c.com"), QStringLiteral("a.com"),
+         QStringLiteral("d.com"), QStringLiteral("b.com")});
+    struct Case {
+        qint64 first;
+        qint64 last;
+        QStringList marked; // ascending domain, as the screen shows them
+    };
+    const Case cases[] = {
+        {1, 3, {QStringLiteral("b.com"), QStringLiteral("c.com"), QStringLiteral("d.com")}},
+        {3, 1, {QStringLiteral("b.com"), QStringLiteral("c.com"), QStringLiteral("d.com")}},
+        {2, 2, {QStringLiteral("c.com")}},
+        {4, 3, {QStringLiteral("d.com"), QStringLiteral("e.com")}},
+        {4,
+         0,
+         {QStringLiteral("a.com"), QStringLiteral("b.com"), QStringLiteral("c.com"),
+          QStringLiteral("d.com"), QStringLiteral("e.com")}},
+    };
+    for (const Case& c : cases) {
+        awaitTask(store->selectAll(false));
+        awaitTask(store->selectRange(c.first, c.last, QStringLiteral("domain"), false));
+        QStringList marked = domainsOf(awaitTask(store->selectedRows()));
+        marked.sort();
+        EXPECT_EQ(marked, c.marked) << c.first << ".." << c.last;
+    }
 }
 
 TEST_F(QueryListStoreTest, ASortColumnOutsideTheTableIsRefusedBeforeAnySql) {

@@ -1,4 +1,3 @@
-#include "query/DeletionTimeClient.h"
 #include "service/BackendEndpoints.h"
 
 #include <QCoro/QCoroTask>
@@ -99,30 +98,10 @@ TEST_F(EndpointFailureTest, OperationsWithoutReplyYieldNothing) {
     EXPECT_FALSE(QCoro::waitFor(backend::feedbackCaptcha()));
     EXPECT_FALSE(QCoro::waitFor(
         backend::uploadSuggestionImage(QStringLiteral(KELVARN_SOURCE_DIR "/README.md"))));
-    EXPECT_TRUE(QCoro::waitFor(backend::deletionDates({QStringLiteral("a.com")})).isEmpty());
-}
-
-QStringList debugLines;
-
-void collectDebugLine(QtMsgType, const QMessageLogContext&, const QString& message) {
-    debugLines.append(message);
-}
-
-TEST_F(EndpointFailureTest, UnreachableDeletionServiceLeavesEveryNameNotFound) {
-    debugLines.clear();
-    const QtMessageHandler previous = qInstallMessageHandler(collectDebugLine);
-    const auto results =
-        QCoro::waitFor(lookupDeletionTimes({QStringLiteral("a.com"), QStringLiteral("b.net")}));
-    qInstallMessageHandler(previous);
-
-    ASSERT_EQ(results.size(), 2);
-    for (const LookupResult& result : results) {
-        EXPECT_EQ(result.deleteTime, QStringLiteral("无"));
-        EXPECT_EQ(result.statusText, QStringLiteral("未找到"));
-        EXPECT_TRUE(result.success);
-    }
-    ASSERT_EQ(debugLines.size(), 1);
-    EXPECT_TRUE(debugLines.first().startsWith(QStringLiteral("查询删除时间异常: ")));
+    const auto dates = QCoro::waitFor(backend::deletionDates({QStringLiteral("a.com")}));
+    EXPECT_TRUE(dates.dates.isEmpty());
+    ASSERT_TRUE(dates.failure);
+    EXPECT_TRUE(dates.failure->contains(QStringLiteral("Connection refused")));
 }
 
 } // namespace

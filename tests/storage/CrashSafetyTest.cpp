@@ -1,7 +1,9 @@
 #include "storage/Database.h"
 #include "support/AwaitTask.h"
+#include "support/TestChild.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -12,19 +14,17 @@ using namespace kelvarn;
 
 namespace {
 
-const char* const writerEnv = "KELVARN_CRASH_WRITER_DB";
-
-// Runs only inside the child process that the test below starts and kills: it commits batches
-// of rows as fast as it can and reports each committed total on standard output.
-TEST(CrashSafetyChild, CommitsBatchesUntilKilled) {
-    const QString path = qEnvironmentVariable(writerEnv);
-    if (path.isEmpty())
-        GTEST_SKIP() << "started by CrashSafety.KilledWriterLosesNoCommittedRow";
-    auto db = awaitTask(Database::open(path));
+// The child that the test below starts and kills: it commits batches of rows into the file it
+// is given as fast as it can and reports each committed total on standard output. It stops by
+// itself after a while, should nobody kill it.
+int commitBatchesUntilKilled(const QStringList& arguments) {
+    auto db = awaitTask(Database::open(arguments.value(0)));
     awaitTask(db->run([](SqlConnection& c) {
         c.exec(QStringLiteral("CREATE TABLE t(id INTEGER PRIMARY KEY, v TEXT)"));
     }));
-    for (qint64 committed = 0;;) {
+    QElapsedTimer running;
+    running.start();
+    for (qint64 committed = 0; committed < 10000000 && running.elapsed() < 60000;) {
         awaitTask(db->transaction([](SqlConnection& c) {
             auto& insert = c.cached(QStringLiteral("INSERT INTO t(v) VALUES (?)"));
             for (int i = 0; i < 2000; ++i)
@@ -34,17 +34,17 @@ TEST(CrashSafetyChild, CommitsBatchesUntilKilled) {
         std::printf("%lld\n", static_cast<long long>(committed));
         std::fflush(stdout);
     }
+    return 0;
 }
+
+const testchild::Registration writerChild("commit-batches-until-killed", commitBatchesUntilKilled);
 
 TEST(CrashSafety, KilledWriterLosesNoCommittedRow) {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("crash.sqlite"));
     QProcess writer;
-    auto environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QString::fromUtf8(writerEnv), path);
-    writer.setProcessEnvironment(environment);
     writer.start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--gtest_filter=CrashSafetyChild.CommitsBatchesUntilKilled")});
+                 testchild::argumentsFor("commit-batches-until-killed", {path}));
     qint64 lastReported = 0;
     while (lastReported < 20000 && writer.waitForReadyRead(10000)) {
         while (writer.canReadLine()) {

@@ -43,7 +43,7 @@ TEST_F(DatabaseTest, JobsCompleteInSubmissionOrderAndResumeOnTheOpeningThread) {
         }));
     std::vector<int> results;
     bool allOnMainThread = true;
-    QCoro::waitFor([&]() -> QCoro::Task<void> {
+    awaitTask([&]() -> QCoro::Task<void> {
         for (auto& task : pending) {
             results.push_back(co_await task);
             allOnMainThread = allOnMainThread && QThread::currentThread() == qApp->thread();

@@ -1,6 +1,7 @@
 #include "storage/WorkspaceRegistry.h"
 #include "storage/AppDataDir.h"
 #include "storage/ArgumentError.h"
+#include "storage/FileSystemError.h"
 #include "storage/StoragePaths.h"
 #include "storage/WorkspaceClaim.h"
 #include "storage/WorkspaceLock.h"
@@ -15,6 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using namespace kelvarn;
 
@@ -134,6 +139,70 @@ TEST_F(RegistryTest, SingleLegacyFileMovesWithItsLogWhenNoPerUserFileExists) {
     EXPECT_EQ(readFile(moved), "single");
     EXPECT_EQ(readFile(moved + QStringLiteral("-wal")), "log");
     EXPECT_FALSE(QFile::exists(legacy + QStringLiteral("-wal")));
+}
+
+// A folder that cannot be made is an error of its own: no workspace is listed without one, and
+// nobody is told that another process holds the workspace.
+TEST_F(RegistryTest, AFolderThatCannotBeMadeFailsCreationClaimAndDeletion) {
+    writeFile(StoragePaths::userFolder(uid), "a file where the user's folder belongs");
+    EXPECT_THROW(awaitTask(createWorkspace(uid, {})), FileSystemError);
+    EXPECT_TRUE(awaitTask(listWorkspaces(uid)).isEmpty());
+    const QString id = newWorkspaceId();
+    EXPECT_THROW(awaitTask(claimWorkspace(uid, id)), FileSystemError);
+    EXPECT_THROW(awaitTask(deleteWorkspace(uid, id)), FileSystemError);
+}
+
+// Marks a file immutable, which not even root may delete; false where the file system or the
+// process's rights do not allow it.
+bool setImmutable(const QString& path, bool immutable) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    int flags = 0;
+    bool done = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    if (done) {
+        flags = immutable ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+        done = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    }
+    ::close(fd);
+    return done;
+}
+
+TEST_F(RegistryTest, DataThatCannotBeRemovedFailsTheDeletionAndFreesTheLock) {
+    const Workspace workspace = awaitTask(createWorkspace(uid, {}));
+    const QString folder = StoragePaths::workspaceFolder(uid, workspace.id);
+    const QString data = QDir(folder).filePath(QStringLiteral("whois.sqlite"));
+    const QString stuck = QDir(folder).filePath(QStringLiteral("stuck.bin"));
+    writeFile(data, "rows");
+    writeFile(stuck, "kept by the file system");
+    if (!setImmutable(stuck, true))
+        GTEST_SKIP() << "this file system cannot make a file undeletable";
+
+    try {
+        awaitTask(deleteWorkspace(uid, workspace.id));
+        ADD_FAILURE() << "expected a FileSystemError";
+    } catch (const FileSystemError& error) {
+        EXPECT_EQ(error.message(), QStringLiteral("无法删除: ") + QDir::toNativeSeparators(stuck));
+    }
+    setImmutable(stuck, false);
+    EXPECT_FALSE(QFile::exists(data));
+    EXPECT_FALSE(QFile::exists(StoragePaths::lockFileIn(folder)));
+    EXPECT_TRUE(awaitTask(claimWorkspace(uid, workspace.id)));
+}
+
+// Names that are not valid UTF-8 are left out of Qt's directory listings; such a file must not
+// survive the deletion of its workspace unnoticed.
+TEST_F(RegistryTest, DeletionRemovesFilesWhoseNamesAreNotUtf8) {
+    const Workspace workspace = awaitTask(createWorkspace(uid, {}));
+    const QString folder = StoragePaths::workspaceFolder(uid, workspace.id);
+    const QByteArray oddName = QFile::encodeName(folder) + "/\xff\xfe.bin";
+    const int fd = ::open(oddName.constData(), O_CREAT | O_WRONLY, 0644);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+
+    EXPECT_TRUE(awaitTask(deleteWorkspace(uid, workspace.id)));
+    EXPECT_NE(::access(oddName.constData(), F_OK), 0);
+    EXPECT_FALSE(QDir(folder).exists());
 }
 
 TEST_F(RegistryTest, SkipPickerReadsTrueOnlyForOne) {

@@ -6,6 +6,7 @@
 #include "storage/WorkspaceDatabase.h"
 #include "support/AwaitTask.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -211,6 +212,68 @@ TEST_F(SchemaTest, FailingUpgradeLeavesTheOldVersion) {
     EXPECT_EQ(scalar<qint64>(*db, QStringLiteral("PRAGMA user_version")), 12);
     EXPECT_FALSE(
         names(*db, QStringLiteral("table")).contains(QStringLiteral("generated_prefixes")));
+}
+
+// A file that an older build created or upgraded, opened as a workspace: the upgrade steps never
+// made the query list's indexes.
+struct OpenedOldFileTest : SchemaTest {
+    const QString uid = QStringLiteral("1001");
+    const QString id = QStringLiteral("0f8e4c1a-2b3d-4e5f-8a9b-0c1d2e3f4a5b");
+    void SetUp() override {
+        setAppDataDirOverride(dir.path());
+        path = StoragePaths::workspaceDatabaseFile(uid, id);
+    }
+    void TearDown() override { setAppDataDirOverride({}); }
+
+    // How SQLite runs the claim of the next pending rows of one suffix.
+    QString queryPlan(Database& db) {
+        return awaitTask(db.run([](SqlConnection& c) {
+            auto plan = c.prepare(
+                QStringLiteral("EXPLAIN QUERY PLAN SELECT id, domain FROM query_results WHERE "
+                               "query_state='pending' AND suffix=? ORDER BY id LIMIT ?"));
+            QStringList steps;
+            while (plan.step())
+                steps << plan.text(3);
+            return steps.join(QLatin1Char('\n'));
+        }));
+    }
+};
+
+TEST_F(OpenedOldFileTest, GainsTheQueryIndexesAndKeepsItsVersion) {
+    struct Case {
+        const char* what;
+        int version;
+        QStringList sql;
+    };
+    const QStringList version21 = {QString::fromUtf8(tablesV11), QString::fromUtf8(tablesAddedBy16),
+                                   QString::fromUtf8(isSystemAddedBy17),
+                                   QString::fromUtf8(tablesAddedBy21)};
+    const Case cases[] = {
+        {"upgraded from version 21", 21, version21},
+        {"current version without the indexes", 22,
+         version21 + QStringList{QStringLiteral(
+                         "CREATE TABLE history_prefixes (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                         "prefix TEXT NOT NULL UNIQUE, created_at TEXT)")}},
+    };
+    for (const Case& c : cases) {
+        for (const QString& file :
+             {path, path + QStringLiteral("-wal"), path + QStringLiteral("-shm")})
+            QFile::remove(file);
+        writeOldFile(c.version, c.sql);
+        WorkspaceDatabase workspace(uid, id);
+        awaitTask(workspace.open());
+        Database& db = *workspace.database();
+
+        const QStringList indexes = names(db, QStringLiteral("index"));
+        for (const char* index : {"idx_query_results_state", "idx_query_results_selected",
+                                  "idx_query_results_pending_suffix"})
+            EXPECT_TRUE(indexes.contains(QString::fromUtf8(index))) << c.what << ": " << index;
+        EXPECT_EQ(scalar<qint64>(db, QStringLiteral("PRAGMA user_version")), 22) << c.what;
+        // The claim of one suffix group's next rows goes straight to that group's pending rows.
+        EXPECT_TRUE(queryPlan(db).contains(QStringLiteral("idx_query_results_pending_suffix")))
+            << c.what << ": " << queryPlan(db).toStdString();
+        awaitTask(workspace.close());
+    }
 }
 
 struct WorkspaceDatabaseTest : testing::Test {
