@@ -213,7 +213,7 @@ QCoro::Task<int> runQueries(WorkspaceDatabase& workspace, QueryListStore& store,
     // then the rows still marked running are queued again, so the next run resumes the list.
     bool stopped = false;
     qint64 lastShown = -1000;
-    while (runner.isRunning() || runner.stats().inFlight > 0) {
+    while (runner.isRunning() || !runner.isSettled()) {
         co_await QCoro::sleepFor(std::chrono::milliseconds(20));
         if (interrupted && !stopped) {
             runner.stop();
@@ -228,6 +228,11 @@ QCoro::Task<int> runQueries(WorkspaceDatabase& workspace, QueryListStore& store,
     if (showProgress) {
         printProgress(runner, clock);
         std::fputc('\n', stderr);
+    }
+    // The rows of a write that failed stay 'running'; the next run queues them again.
+    if (!runner.failure().isEmpty()) {
+        cli::printErr(QStringLiteral("query failed: ") + runner.failure());
+        co_return 1;
     }
     if (stopped)
         co_await store.stopReset();

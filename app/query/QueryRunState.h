@@ -29,6 +29,11 @@ struct QueryRunner::State {
     QueryMode mode = QueryMode::Whois;
 
     bool running = false;
+    // A start waiting for a stopped run to settle; a stop while it waits cancels it.
+    bool starting = false;
+    quint64 stops = 0;
+    // Why the last run ended without finishing: the database could not be read or written.
+    QString failure;
     qint64 total = 0;
     qint64 pendingAtStart = 0;
     qint64 processed = 0;
@@ -49,10 +54,13 @@ struct QueryRunner::State {
     bool writingResults = false;
 
     RunnerStats stats() const { return {total, success, failed, inFlight, groups}; }
+    // No lookup, claim or result write of any run is under way.
+    bool settled() const { return inFlight == 0 && activeGroups.isEmpty() && !writingResults; }
     void reportProgress() const;
     void reportTick() const;
     void reportRowText(qint64 rowId, const QString& text) const;
     void reportRowDone(qint64 rowId) const;
+    void reportFailure() const;
     void countFinished(const LookupResult& result);
 };
 
@@ -61,9 +69,13 @@ namespace runner {
 QCoro::Task<void> scheduleGroup(std::shared_ptr<QueryRunner::State> state, QueryGroup group);
 QCoro::Task<void> scheduleDeletionBatches(std::shared_ptr<QueryRunner::State> state);
 void completionCheck(const std::shared_ptr<QueryRunner::State>& state);
-// Runs a task to its end without anyone waiting for it; an error is logged, as nobody is left
-// to receive it.
-void launchDetached(QCoro::Task<void> task);
+// Ends the run because its rows could not be read or written; the results committed so far stay.
+void failRun(const std::shared_ptr<QueryRunner::State>& state, const QString& message);
+// Runs a step of a run to its end without anyone waiting for it; a step that raises ends the run
+// with its error, as nobody is left to receive it.
+void launchDetached(const std::shared_ptr<QueryRunner::State>& state, QCoro::Task<void> task);
+// Returns once the lookups, claims and writes of earlier runs have all ended.
+QCoro::Task<void> awaitSettled(std::shared_ptr<QueryRunner::State> state);
 } // namespace runner
 
 } // namespace kelvarn

@@ -56,6 +56,7 @@ void RunnerFixture::makeRunner() {
     QueryRunner::Callbacks callbacks;
     callbacks.progress = [this](const RunnerStats& stats) {
         lastProgress = stats;
+        lowestInFlight = std::min(lowestInFlight, stats.inFlight);
     };
     callbacks.rowText = [this](qint64 id, const QString& text) {
         rowTexts[id].append(text);
@@ -65,6 +66,9 @@ void RunnerFixture::makeRunner() {
     };
     callbacks.finished = [this] {
         ++finishedCalls;
+    };
+    callbacks.failed = [this](const QString& message) {
+        failures.append(message);
     };
     runner->setCallbacks(std::move(callbacks));
 }

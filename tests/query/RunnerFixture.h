@@ -32,6 +32,8 @@ protected:
     QHash<qint64, QStringList> rowTexts;
     QList<qint64> rowsDone;
     RunnerStats lastProgress;
+    int lowestInFlight = 0; // as progress reported it
+    QStringList failures;
     // By group label: "com/net", "*cn" or the suffix.
     QHash<QString, int> inFlightByGroup;
     QHash<QString, int> peakByGroup;
