@@ -3,11 +3,13 @@
 
 #include "query/FailureSummary.h"
 #include "query/QueryRunState.h"
+#include "query/RegistryRefusal.h"
 
 #include "lookup/DomainName.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDebug>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 
 #include <chrono>
@@ -92,12 +94,23 @@ QCoro::Task<void> lookupRow(StatePtr state, QueryGroup group, ClaimedRow row) {
     if (delay > 0)
         co_await pause(delay);
 
+    // A refused query waits, with every other query of its registry, for the pause the
+    // refusals call for; a registry that never refuses never waits here.
+    const std::shared_ptr<RegistryPacer> pacer = state->pacers.value(group.key);
     LookupResult result;
     for (int attempt = 0;;) {
         if (attempt > 0)
             state->reportRowText(row.id,
                                  retryPrefix(attempt, retries) + QStringLiteral("正在查询"));
+        if (pacer && !pacer->mayAsk(pacingClock()))
+            co_await awaitTurn(state, pacer);
+        const qint64 startedAt = pacingClock();
+        if (pacer)
+            pacer->queryStarted();
         result = co_await state->services.lookupDomain(row.domain);
+        if (pacer)
+            pacer->queryEnded(startedAt, pacingClock(), isRegistryRefusal(result),
+                              QRandomGenerator::global()->generateDouble());
         if (!isFailedAttempt(result))
             break;
         if (++attempt > retries)
@@ -226,10 +239,12 @@ QCoro::Task<void> scheduleGroup(StatePtr state, QueryGroup group) {
     const auto inactive = qScopeGuard([&state, &group] { state->activeGroups.remove(group.key); });
     while (state->running) {
         const int load = state->groupLoad.value(group.key);
-        if (load >= state->concurrency)
+        const std::shared_ptr<RegistryPacer> pacer = state->pacers.value(group.key);
+        const int bound = pacer ? std::min(pacer->bound(), state->concurrency) : state->concurrency;
+        if (load >= bound)
             break;
-        const QList<ClaimedRow> claimed = co_await state->store.claim(
-            group.whereClause, group.arguments, state->concurrency - load);
+        const QList<ClaimedRow> claimed =
+            co_await state->store.claim(group.whereClause, group.arguments, bound - load);
         if (claimed.isEmpty()) {
             completionCheck(state);
             break;

@@ -5,6 +5,7 @@
 
 #include "query/QueryGroup.h"
 #include "query/QueryRunner.h"
+#include "query/RegistryPacer.h"
 
 #include <QHash>
 #include <QSet>
@@ -43,6 +44,10 @@ struct QueryRunner::State {
     int groups = 0;
     QHash<QString, int> groupLoad;
     QSet<QString> activeGroups;
+    // WHOIS mode: the groups of the run and the pacing of their registry servers, by group key;
+    // groups whose suffixes one server answers share its pacer.
+    QList<QueryGroup> runGroups;
+    QHash<QString, std::shared_ptr<RegistryPacer>> pacers;
 
     // Looked-up rows waiting for their result to be written (WHOIS mode).
     struct FinishedRow {
@@ -53,7 +58,7 @@ struct QueryRunner::State {
     QList<FinishedRow> finishedRows;
     bool writingResults = false;
 
-    RunnerStats stats() const { return {total, success, failed, inFlight, groups}; }
+    RunnerStats stats() const;
     // No lookup, claim or result write of any run is under way.
     bool settled() const { return inFlight == 0 && activeGroups.isEmpty() && !writingResults; }
     void reportProgress() const;
@@ -76,6 +81,17 @@ void failRun(const std::shared_ptr<QueryRunner::State>& state, const QString& me
 void launchDetached(const std::shared_ptr<QueryRunner::State>& state, QCoro::Task<void> task);
 // Returns once the lookups, claims and writes of earlier runs have all ended.
 QCoro::Task<void> awaitSettled(std::shared_ptr<QueryRunner::State> state);
+
+// Milliseconds of the steady clock the pacers of a run go by.
+qint64 pacingClock();
+// One pacer per registry server (the WHOIS server of a group's first suffix, else the group
+// itself), keyed by group key, each starting at the run's concurrency.
+QHash<QString, std::shared_ptr<RegistryPacer>> pacersFor(const QList<QueryGroup>& groups,
+                                                         int concurrency);
+// Returns when the pacer lets the next query of its registry start; at once when the run has
+// been stopped, so that a stopped row makes its last attempt without waiting out a ban.
+QCoro::Task<void> awaitTurn(std::shared_ptr<QueryRunner::State> state,
+                            std::shared_ptr<RegistryPacer> pacer);
 } // namespace runner
 
 } // namespace kelvarn

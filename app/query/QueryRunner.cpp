@@ -33,6 +33,17 @@ void QueryRunner::State::reportFailure() const {
         callbacks.failed(failure);
 }
 
+RunnerStats QueryRunner::State::stats() const {
+    RunnerStats stats{total, success, failed, inFlight, groups, {}};
+    const qint64 now = runner::pacingClock();
+    for (const QueryGroup& group : runGroups) {
+        if (const auto pacer = pacers.value(group.key))
+            stats.pacing.append(
+                {group.label, pacer->bound(), pacer->refusals(), pacer->pauseLeft(now)});
+    }
+    return stats;
+}
+
 void QueryRunner::State::countFinished(const LookupResult& result) {
     if (!result.success || result.regStatus == RegStatus::Failed)
         failed += 1;
@@ -85,6 +96,8 @@ QCoro::Task<void> QueryRunner::start(QueryScope scope) {
         state->failed = statistics.failed;
         state->processed = 0;
         state->groupLoad.clear();
+        state->runGroups.clear();
+        state->pacers.clear();
         if (state->mode == QueryMode::Whois) {
             QStringList pendingSuffixes = co_await state->store.pendingSuffixes();
             groups = buildQueryGroups(std::move(pendingSuffixes));
@@ -103,6 +116,8 @@ QCoro::Task<void> QueryRunner::start(QueryScope scope) {
     }
 
     state->groups = static_cast<int>(groups.size());
+    state->pacers = runner::pacersFor(groups, state->concurrency);
+    state->runGroups = groups;
     state->reportProgress();
     if (groups.isEmpty()) {
         state->running = false;

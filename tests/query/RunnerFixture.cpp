@@ -57,6 +57,11 @@ void RunnerFixture::makeRunner() {
     callbacks.progress = [this](const RunnerStats& stats) {
         lastProgress = stats;
         lowestInFlight = std::min(lowestInFlight, stats.inFlight);
+        for (const GroupPacing& group : stats.pacing) {
+            lowestBound[group.label] =
+                std::min(lowestBound.value(group.label, group.bound), group.bound);
+            refusalsSeen[group.label] = group.refusals;
+        }
     };
     callbacks.rowText = [this](qint64 id, const QString& text) {
         rowTexts[id].append(text);
