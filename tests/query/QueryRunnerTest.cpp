@@ -29,6 +29,18 @@ protected:
         return QTest::qWaitFor([this] { return !runner->isRunning() && runner->isSettled(); },
                                kWaitMs);
     }
+    // Six .com names at concurrency 2 with the completion notice on, stopped while the first
+    // two are being looked up.
+    void stopWithTwoLookupsInFlight() {
+        add(names("com", 6));
+        whois.setDefaultScript(registeredAfter(300));
+        settings.insert(QStringLiteral("user_uid"), QStringLiteral("10001"));
+        settings.insert(QStringLiteral("wx_notice_open_10001"), QStringLiteral("1"));
+        runner->configure(2, 0, QueryMode::Whois, 1);
+        startRun();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return runner->stats().inFlight == 2; }, kWaitMs));
+        runner->stop();
+    }
     static WhoisScript registeredAfter(int delayMs) {
         return {WhoisScript::Behaviour::Reply, "Domain Name: X\r\nCreation Date: 2020-05-01\r\n",
                 delayMs};
@@ -114,16 +126,7 @@ TEST_F(QueryRunnerTest, TheDelayComesBeforeTheFirstAttemptAndAfterEachFailure) {
 }
 
 TEST_F(QueryRunnerTest, StopLetsLookupsInFlightFinishAndClaimsNothingMore) {
-    add(names("com", 6));
-    whois.setDefaultScript(
-        {WhoisScript::Behaviour::Reply, "Domain Name: X\r\nCreation Date: 2020-05-01\r\n", 300});
-    settings.insert(QStringLiteral("user_uid"), QStringLiteral("10001"));
-    settings.insert(QStringLiteral("wx_notice_open_10001"), QStringLiteral("1"));
-    runner->configure(2, 0, QueryMode::Whois, 1);
-
-    startRun();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return runner->stats().inFlight == 2; }, kWaitMs));
-    runner->stop();
+    ASSERT_NO_FATAL_FAILURE(stopWithTwoLookupsInFlight());
     ASSERT_TRUE(QTest::qWaitFor([this] { return runner->stats().inFlight == 0; }, kWaitMs));
     awaitTask(store->stopReset());
 
@@ -142,15 +145,7 @@ TEST_F(QueryRunnerTest, StopLetsLookupsInFlightFinishAndClaimsNothingMore) {
 }
 
 TEST_F(QueryRunnerTest, AStartRightAfterStopLetsTheStoppedLookupsEndFirst) {
-    add(names("com", 6));
-    whois.setDefaultScript(registeredAfter(300));
-    settings.insert(QStringLiteral("user_uid"), QStringLiteral("10001"));
-    settings.insert(QStringLiteral("wx_notice_open_10001"), QStringLiteral("1"));
-    runner->configure(2, 0, QueryMode::Whois, 1);
-
-    startRun();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return runner->stats().inFlight == 2; }, kWaitMs));
-    runner->stop();
+    ASSERT_NO_FATAL_FAILURE(stopWithTwoLookupsInFlight());
     startRun();
     ASSERT_TRUE(runEnds());
     ASSERT_TRUE(QTest::qWaitFor([this] { return noticesSent == 1; }, kWaitMs));
@@ -168,13 +163,7 @@ TEST_F(QueryRunnerTest, AStartRightAfterStopLetsTheStoppedLookupsEndFirst) {
 }
 
 TEST_F(QueryRunnerTest, AStopWhileTheStartWaitsForTheStoppedLookupsCancelsTheStart) {
-    add(names("com", 4));
-    whois.setDefaultScript(registeredAfter(300));
-    runner->configure(2, 0, QueryMode::Whois, 1);
-
-    startRun();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return runner->stats().inFlight == 2; }, kWaitMs));
-    runner->stop();
+    ASSERT_NO_FATAL_FAILURE(stopWithTwoLookupsInFlight());
     QCoro::Task<void> restart = runner->start(QueryScope::All);
     runner->stop();
     awaitTask(std::move(restart));
@@ -183,6 +172,7 @@ TEST_F(QueryRunnerTest, AStopWhileTheStartWaitsForTheStoppedLookupsCancelsTheSta
     EXPECT_FALSE(runner->isRunning());
     EXPECT_EQ(whois.receivedQueries().size(), 2);
     EXPECT_EQ(finishedCalls, 0);
+    EXPECT_EQ(noticesSent, 0);
 }
 
 TEST_F(QueryRunnerTest, AStartThatCannotReadTheListLeavesTheRunnerIdle) {

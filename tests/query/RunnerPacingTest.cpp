@@ -30,6 +30,13 @@ protected:
     bool runEnds() {
         return QTest::qWaitFor([this] { return !runner->isRunning(); }, kRunWaitMs);
     }
+    // Every name of the list answered in the end, though the server refused some queries.
+    void expectAllAnsweredDespiteRefusals(qint64 names, const fakes::FakeWhoisServer& server) {
+        const QueryStatistics statistics = awaitTask(store->statistics());
+        EXPECT_EQ(statistics.success, names);
+        EXPECT_EQ(statistics.failed, 0);
+        EXPECT_GT(server.refusedQueries(), 0);
+    }
     const QByteArray kRegistered = "Domain Name: X\r\nCreation Date: 2020-05-01\r\n";
 };
 
@@ -47,11 +54,7 @@ TEST_F(RunnerPacingTest, ABanningRegistryIsWaitedOutWhileAnotherGoesOnAtFullConc
     startRun();
     ASSERT_TRUE(runEnds());
 
-    // Every name answered in the end, though the limited server refused many queries.
-    const QueryStatistics statistics = awaitTask(store->statistics());
-    EXPECT_EQ(statistics.success, 80);
-    EXPECT_EQ(statistics.failed, 0);
-    EXPECT_GT(limited.refusedQueries(), 0);
+    expectAllAnsweredDespiteRefusals(80, limited);
     EXPECT_EQ(finishedCalls, 1);
 
     // com/net shared one pacer whose bound fell; top never lost a slot.
@@ -66,8 +69,8 @@ TEST_F(RunnerPacingTest, ABanningRegistryIsWaitedOutWhileAnotherGoesOnAtFullConc
 }
 
 TEST_F(RunnerPacingTest, ARefusedRetryWaitsForThePauseInsteadOfBurningItsRetries) {
-    // One name, a server that bans for 1.5 s after its first query; with retries 3 and no
-    // delay, retries made at once would all be refused.
+    // Two names at once against a server that answers one query a second and then bans for
+    // 1.5 s; with retries 3 and no delay, retries made at once would all be refused.
     fakes::FakeWhoisServer limited;
     ASSERT_TRUE(limited.listen());
     limited.setDefaultScript({WhoisScript::Behaviour::Reply, kRegistered, 0});
@@ -79,10 +82,7 @@ TEST_F(RunnerPacingTest, ARefusedRetryWaitsForThePauseInsteadOfBurningItsRetries
     startRun();
     ASSERT_TRUE(runEnds());
 
-    const QueryStatistics statistics = awaitTask(store->statistics());
-    EXPECT_EQ(statistics.success, 2);
-    EXPECT_EQ(statistics.failed, 0);
-    EXPECT_GT(limited.refusedQueries(), 0);
+    expectAllAnsweredDespiteRefusals(2, limited);
     EXPECT_LE(limited.refusedQueries(), 5);
 }
 
