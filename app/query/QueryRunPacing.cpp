@@ -1,5 +1,5 @@
-// How a run paces its suffix groups: one RegistryPacer per registry server, and the wait of a
-// query for its turn.
+// How a run paces its suffix groups: one RegistryPacer per registry server, and the waits of a
+// row for its turn and of a query for its moment.
 
 #include "query/QueryRunState.h"
 
@@ -11,16 +11,27 @@
 
 namespace kelvarn::runner {
 
-namespace {
-// How often a query waiting for a registry that is being probed looks again.
-constexpr qint64 kTurnPollMs = 10;
-} // namespace
-
 qint64 pacingClock() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
+
+namespace {
+
+// How often a row waiting for a turn held by another looks again.
+constexpr qint64 kTurnPollMs = 10;
+
+QCoro::Task<void> waitUntil(std::shared_ptr<QueryRunner::State> state,
+                            std::shared_ptr<RegistryPacer> pacer,
+                            bool (RegistryPacer::*allows)(qint64) const) {
+    while (state->running && !((*pacer).*allows)(pacingClock())) {
+        const qint64 left = pacer->pauseLeft(pacingClock());
+        co_await QCoro::sleepFor(std::chrono::milliseconds(left > 0 ? left : kTurnPollMs));
+    }
+}
+
+} // namespace
 
 QHash<QString, std::shared_ptr<RegistryPacer>> pacersFor(const QList<QueryGroup>& groups,
                                                          int concurrency) {
@@ -40,12 +51,15 @@ QHash<QString, std::shared_ptr<RegistryPacer>> pacersFor(const QList<QueryGroup>
     return byGroup;
 }
 
-QCoro::Task<void> awaitTurn(std::shared_ptr<QueryRunner::State> state,
-                            std::shared_ptr<RegistryPacer> pacer) {
-    while (state->running && !pacer->mayAsk(pacingClock())) {
-        const qint64 left = pacer->pauseLeft(pacingClock());
-        co_await QCoro::sleepFor(std::chrono::milliseconds(left > 0 ? left : kTurnPollMs));
-    }
+QCoro::Task<void> takeTurn(std::shared_ptr<QueryRunner::State> state,
+                           std::shared_ptr<RegistryPacer> pacer) {
+    co_await waitUntil(state, pacer, &RegistryPacer::mayTakeTurn);
+    pacer->takeTurn();
+}
+
+QCoro::Task<void> awaitQueryTurn(std::shared_ptr<QueryRunner::State> state,
+                                 std::shared_ptr<RegistryPacer> pacer) {
+    co_await waitUntil(state, pacer, &RegistryPacer::mayAsk);
 }
 
 } // namespace kelvarn::runner

@@ -91,38 +91,55 @@ QCoro::Task<void> lookupRow(StatePtr state, QueryGroup group, ClaimedRow row) {
     state->reportRowText(row.id, QStringLiteral("正在查询"));
     const int delay = state->delayMs;
     const int retries = state->retries;
+    // Once its registry has refused, a row asks in turn with the other rows of that registry,
+    // and a refused row queues for a turn again, which waits out the pause the refusals call
+    // for. A registry that never refuses never makes a row wait here.
+    const std::shared_ptr<RegistryPacer> pacer = state->pacers.value(group.key);
+    bool holdsTurn = false;
+    const auto turnGivenBack = qScopeGuard([&pacer, &holdsTurn] {
+        if (holdsTurn)
+            pacer->releaseTurn();
+    });
+    if (pacer) {
+        co_await takeTurn(state, pacer);
+        holdsTurn = true;
+    }
     if (delay > 0)
         co_await pause(delay);
 
-    // A refused query waits, with every other query of its registry, for the pause the
-    // refusals call for; a registry that never refuses never waits here.
-    const std::shared_ptr<RegistryPacer> pacer = state->pacers.value(group.key);
     LookupResult result;
     for (int attempt = 0;;) {
         if (attempt > 0)
             state->reportRowText(row.id,
                                  retryPrefix(attempt, retries) + QStringLiteral("正在查询"));
-        if (pacer && !pacer->mayAsk(pacingClock()))
-            co_await awaitTurn(state, pacer);
+        if (pacer)
+            co_await awaitQueryTurn(state, pacer);
         const qint64 startedAt = pacingClock();
         if (pacer)
             pacer->queryStarted();
         result = co_await state->services.lookupDomain(row.domain);
+        const bool refused = pacer && isRegistryRefusal(result);
         if (pacer)
-            pacer->queryEnded(startedAt, pacingClock(), isRegistryRefusal(result),
+            pacer->queryEnded(startedAt, pacingClock(), refused,
                               QRandomGenerator::global()->generateDouble());
         if (!isFailedAttempt(result))
             break;
         if (++attempt > retries)
             break;
         const QString reason = failureSummary(result);
-        if (delay < 1) {
+        if (delay < 1)
             state->reportRowText(row.id, retryPrefix(attempt, retries) + reason);
-        } else {
+        else
             state->reportRowText(row.id, retryPrefix(attempt, retries) +
                                              QStringLiteral("等待 %1ms，").arg(delay) + reason);
-            co_await pause(delay);
+        if (refused) {
+            pacer->releaseTurn();
+            holdsTurn = false;
+            co_await takeTurn(state, pacer);
+            holdsTurn = true;
         }
+        if (delay > 0)
+            co_await pause(delay);
         if (!state->running)
             break;
     }

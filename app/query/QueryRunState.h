@@ -88,10 +88,13 @@ qint64 pacingClock();
 // itself), keyed by group key, each starting at the run's concurrency.
 QHash<QString, std::shared_ptr<RegistryPacer>> pacersFor(const QList<QueryGroup>& groups,
                                                          int concurrency);
-// Returns when the pacer lets the next query of its registry start; at once when the run has
-// been stopped, so that a stopped row makes its last attempt without waiting out a ban.
-QCoro::Task<void> awaitTurn(std::shared_ptr<QueryRunner::State> state,
-                            std::shared_ptr<RegistryPacer> pacer);
+// Return when the pacer lets a row take a turn (and take it), or lets the next query of its
+// registry start; at once when the run has been stopped, so that a stopped row makes its last
+// attempt without waiting out a ban.
+QCoro::Task<void> takeTurn(std::shared_ptr<QueryRunner::State> state,
+                           std::shared_ptr<RegistryPacer> pacer);
+QCoro::Task<void> awaitQueryTurn(std::shared_ptr<QueryRunner::State> state,
+                                 std::shared_ptr<RegistryPacer> pacer);
 } // namespace runner
 
 } // namespace kelvarn

@@ -18,6 +18,14 @@ bool RegistryPacer::mayAsk(qint64 now) const {
     return now >= m_pauseEnds && !(m_refusing && m_queriesOpen > 0);
 }
 
+bool RegistryPacer::mayTakeTurn(qint64 now) const {
+    return now >= m_pauseEnds && (m_refusals == 0 || m_turns < m_bound);
+}
+
+void RegistryPacer::releaseTurn() {
+    m_turns = std::max(0, m_turns - 1);
+}
+
 void RegistryPacer::queryStarted() {
     m_queriesOpen += 1;
 }
@@ -64,8 +72,11 @@ void RegistryPacer::answered(qint64 startedAt, qint64 now) {
     }
     if (m_bound >= m_ceiling)
         return;
-    const bool nearRefusals = m_bound >= m_refusedAt * 3 / 4;
-    const qint64 stretch = nearRefusals ? 4 * kRaiseStretchMs : kRaiseStretchMs;
+    qint64 stretch = kRaiseStretchMs;
+    if (m_bound >= m_refusedAt - 1)
+        stretch *= 16;
+    else if (m_bound >= m_refusedAt * 3 / 4)
+        stretch *= 4;
     if (now - m_lastRaise >= stretch) {
         m_bound += 1;
         m_lastRaise = now;

@@ -83,7 +83,7 @@ TEST(RegistryRefusalTest, RateLimitsAndBanNoticesAreRefusalsOtherFailuresAreNot)
             << c.result.raw.toStdString() << c.result.error.toStdString();
 }
 
-// With jitter 0.5 the pauses are exactly 1000, 1500, 2250, 3375 and then 4000 ms.
+// With jitter 0.5 the pauses are exactly 1000, 1500 and then 2000 ms.
 constexpr double kNoJitter = 0.5;
 
 // One query of a pacer that ends at once.
@@ -121,7 +121,7 @@ TEST(RegistryPacerTest, RefusalsHalveTheBoundOnceAndPauseWithGrowingProbes) {
     EXPECT_FALSE(pacer.mayAsk(1011));
     pacer.queryEnded(1010, 1020, true, kNoJitter);
     EXPECT_EQ(pacer.pauseLeft(1020), 1500);
-    for (const qint64 pause : {2250, 3375, 4000, 4000}) {
+    for (const qint64 pause : {2000, 2000}) {
         const qint64 at = 1020 + pacer.pauseLeft(1020);
         ask(pacer, at, true);
         EXPECT_EQ(pacer.pauseLeft(at), pause);
@@ -140,23 +140,42 @@ TEST(RegistryPacerTest, TheBoundClimbsBackAfterAnswersSlowerNearWhereRefusalsBeg
     EXPECT_TRUE(pacer.mayAsk(1100));
     EXPECT_EQ(pacer.bound(), 4);
 
-    // One more per second of answers up to 6 (three quarters of 8), then one per four seconds,
-    // never past the ceiling.
+    // One more per second of answers up to 6 (three quarters of 8), then one per four seconds
+    // up to 7, just below where the refusals began, then one per sixteen seconds, never past
+    // the ceiling.
     struct Step {
         qint64 at;
         int bound;
     };
-    const Step steps[] = {{2000, 4}, {2100, 5}, {3100, 6},  {4100, 6},
-                          {7000, 6}, {7100, 7}, {11100, 8}, {30000, 8}};
+    const Step steps[] = {{2000, 4}, {2100, 5},  {3100, 6},  {4100, 6},  {7000, 6},
+                          {7100, 7}, {11100, 7}, {23000, 7}, {23100, 8}, {60000, 8}};
     for (const Step& step : steps) {
         ask(pacer, step.at, false);
         EXPECT_EQ(pacer.bound(), step.bound) << step.at;
     }
 
     // A fresh refusal halves again.
-    ask(pacer, 31000, true);
+    ask(pacer, 61000, true);
     EXPECT_EQ(pacer.bound(), 4);
     EXPECT_EQ(pacer.refusals(), 2);
+}
+
+TEST(RegistryPacerTest, RowsTakeTurnsWithinTheBoundOnlyOnceTheRegistryHasRefused) {
+    RegistryPacer pacer(8, 0);
+    for (int i = 0; i < 12; ++i) {
+        ASSERT_TRUE(pacer.mayTakeTurn(0)) << i;
+        pacer.takeTurn();
+    }
+    ask(pacer, 0, true); // bound 8 halved to 4, paused until 1000
+    for (int i = 0; i < 11; ++i)
+        pacer.releaseTurn();
+    EXPECT_FALSE(pacer.mayTakeTurn(999)) << "a turn during the pause";
+    EXPECT_TRUE(pacer.mayTakeTurn(1000));
+    pacer.takeTurn();
+    pacer.takeTurn();
+    EXPECT_TRUE(pacer.mayTakeTurn(1000));
+    pacer.takeTurn();
+    EXPECT_FALSE(pacer.mayTakeTurn(1000)) << "a fifth turn under a bound of 4";
 }
 
 } // namespace
