@@ -159,6 +159,25 @@ QString formatDuration(qint64 seconds) {
         .arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
+// The groups whose registry has refused queries in this run: their bound of the run's
+// concurrency, the refusals, and the pause in force.
+QString pacingText(const QList<GroupPacing>& pacing, int concurrency) {
+    QString text;
+    for (const GroupPacing& group : pacing) {
+        if (group.refusals == 0)
+            continue;
+        text += QStringLiteral("  [%1 %2/%3, %4 refused")
+                    .arg(group.label)
+                    .arg(group.bound)
+                    .arg(concurrency)
+                    .arg(group.refusals);
+        if (group.paused())
+            text += QStringLiteral(", paused %1s").arg(group.pauseMs / 1000.0, 0, 'f', 1);
+        text += u']';
+    }
+    return text;
+}
+
 void printProgress(const QueryRunner& runner, const QElapsedTimer& clock) {
     const RunnerStats stats = runner.stats();
     const double seconds = std::max<qint64>(clock.elapsed(), 1) / 1000.0;
@@ -166,14 +185,15 @@ void printProgress(const QueryRunner& runner, const QElapsedTimer& clock) {
     const qint64 left = std::max<qint64>(runner.pendingAtStart() - runner.processed(), 0);
     const QString eta =
         rate > 0 ? formatDuration(static_cast<qint64>(left / rate)) : QStringLiteral("--:--:--");
-    const QByteArray line = QStringLiteral("\r%1/%2  %3 names/s  in flight %4  groups %5  "
-                                           "left %6   ")
-                                .arg(runner.processed())
-                                .arg(runner.pendingAtStart())
-                                .arg(rate, 0, 'f', 0)
-                                .arg(stats.inFlight)
-                                .arg(stats.groups)
-                                .arg(eta)
+    const QByteArray line = (QStringLiteral("\r%1/%2  %3 names/s  in flight %4  groups %5  "
+                                            "left %6")
+                                 .arg(runner.processed())
+                                 .arg(runner.pendingAtStart())
+                                 .arg(rate, 0, 'f', 0)
+                                 .arg(stats.inFlight)
+                                 .arg(stats.groups)
+                                 .arg(eta) +
+                             pacingText(stats.pacing, runner.concurrency()) + QStringLiteral("   "))
                                 .toUtf8();
     std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
     std::fflush(stderr);
@@ -213,7 +233,7 @@ QCoro::Task<int> runQueries(WorkspaceDatabase& workspace, QueryListStore& store,
     // then the rows still marked running are queued again, so the next run resumes the list.
     bool stopped = false;
     qint64 lastShown = -1000;
-    while (runner.isRunning() || runner.stats().inFlight > 0) {
+    while (runner.isRunning() || !runner.isSettled()) {
         co_await QCoro::sleepFor(std::chrono::milliseconds(20));
         if (interrupted && !stopped) {
             runner.stop();
@@ -228,6 +248,11 @@ QCoro::Task<int> runQueries(WorkspaceDatabase& workspace, QueryListStore& store,
     if (showProgress) {
         printProgress(runner, clock);
         std::fputc('\n', stderr);
+    }
+    // The rows of a write that failed stay 'running'; the next run queues them again.
+    if (!runner.failure().isEmpty()) {
+        cli::printErr(QStringLiteral("query failed: ") + runner.failure());
+        co_return 1;
     }
     if (stopped)
         co_await store.stopReset();

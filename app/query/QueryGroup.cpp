@@ -10,6 +10,7 @@ QueryGroup comNetGroup() {
     return {QStringLiteral("com_net"),
             QStringLiteral("com/net"),
             QStringLiteral("query_state='pending' AND suffix IN ('com','net')"),
+            {},
             {}};
 }
 
@@ -17,13 +18,15 @@ QueryGroup cnGroup() {
     return {QStringLiteral("cn"),
             QStringLiteral("*cn"),
             QStringLiteral("query_state='pending' AND suffix LIKE ?"),
-            {QStringLiteral("%cn")}};
+            {QStringLiteral("%cn")},
+            {}};
 }
 
 QueryGroup suffixGroup(const QString& suffix) {
     return {QStringLiteral("suffix:") + suffix,
             suffix.isEmpty() ? QStringLiteral("unknown") : suffix,
             QStringLiteral("query_state='pending' AND suffix=?"),
+            {suffix},
             {suffix}};
 }
 
@@ -34,23 +37,27 @@ QList<QueryGroup> buildQueryGroups(QStringList pendingSuffixes) {
     pendingSuffixes.erase(std::unique(pendingSuffixes.begin(), pendingSuffixes.end()),
                           pendingSuffixes.end());
 
-    bool hasComNet = false;
-    bool hasCn = false;
+    QStringList comNet;
+    QStringList cn;
     QList<QueryGroup> others;
     for (const QString& suffix : pendingSuffixes) {
         if (suffix == u"com" || suffix == u"net")
-            hasComNet = true;
+            comNet.append(suffix);
         else if (suffix.endsWith(u"cn"))
-            hasCn = true;
+            cn.append(suffix);
         else
             others.append(suffixGroup(suffix));
     }
 
     QList<QueryGroup> groups;
-    if (hasComNet)
+    if (!comNet.isEmpty()) {
         groups.append(comNetGroup());
-    if (hasCn)
+        groups.last().suffixes = comNet;
+    }
+    if (!cn.isEmpty()) {
         groups.append(cnGroup());
+        groups.last().suffixes = cn;
+    }
     groups.append(others);
     return groups;
 }

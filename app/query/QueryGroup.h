@@ -14,6 +14,8 @@ struct QueryGroup {
     QString label;
     QString whereClause;
     QStringList arguments;
+    // The pending suffixes it covers, in ascending order.
+    QStringList suffixes;
 };
 
 // The groups for the suffixes of the pending rows (in any order): "com_net" first, then "cn",

@@ -3,11 +3,13 @@
 
 #include "query/FailureSummary.h"
 #include "query/QueryRunState.h"
+#include "query/RegistryRefusal.h"
 
 #include "lookup/DomainName.h"
 
 #include <QCoro/QCoroTimer>
 #include <QDebug>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 
 #include <chrono>
@@ -36,6 +38,11 @@ QString retryPrefix(int attempt, int retries) {
 // Writes the results of finished rows and then counts them, tops their groups up and checks for
 // the end, as each row would after its own write. Rows that finish while a write is under way
 // go into the next write together, so a fast registry costs one commit per batch, not per row.
+// Writes the results of finished rows and then counts them, tops their groups up and checks for
+// the end, as each row would after its own write. Rows that finish while a write is under way
+// go into the next write together, so a fast registry costs one commit per batch, not per row.
+// A write that fails ends the run: its rows stay 'running' for the next run to queue again, and
+// they no longer count as in flight, so the run can settle.
 QCoro::Task<void> writeFinishedRows(StatePtr state) {
     state->writingResults = true;
     const auto writerDone = qScopeGuard([&state] { state->writingResults = false; });
@@ -45,13 +52,21 @@ QCoro::Task<void> writeFinishedRows(StatePtr state) {
         QMap<qint64, LookupResult> results;
         for (const auto& row : rows)
             results.insert(row.id, row.result);
-        co_await state->store.writeResults(std::move(results));
+        bool written = true;
+        try {
+            co_await state->store.writeResults(std::move(results));
+        } catch (const std::exception& error) {
+            written = false;
+            failRun(state, QString::fromUtf8(error.what()));
+        }
 
         QList<QueryGroup> toppedUp;
         for (const auto& row : rows) {
             state->inFlight -= 1;
             state->groupLoad[row.group.key] =
                 std::max(0, state->groupLoad.value(row.group.key) - 1);
+            if (!written)
+                continue;
             state->processed += 1;
             state->countFinished(row.result);
             state->reportTick();
@@ -63,9 +78,11 @@ QCoro::Task<void> writeFinishedRows(StatePtr state) {
             if (!listed)
                 toppedUp.append(row.group);
         }
+        if (!written)
+            state->reportProgress();
         for (const QueryGroup& group : toppedUp) {
             if (state->running)
-                launchDetached(scheduleGroup(state, group));
+                launchDetached(state, scheduleGroup(state, group));
         }
     }
 }
@@ -74,6 +91,19 @@ QCoro::Task<void> lookupRow(StatePtr state, QueryGroup group, ClaimedRow row) {
     state->reportRowText(row.id, QStringLiteral("正在查询"));
     const int delay = state->delayMs;
     const int retries = state->retries;
+    // Once its registry has refused, a row asks in turn with the other rows of that registry,
+    // and a refused row queues for a turn again, which waits out the pause the refusals call
+    // for. A registry that never refuses never makes a row wait here.
+    const std::shared_ptr<RegistryPacer> pacer = state->pacers.value(group.key);
+    bool holdsTurn = false;
+    const auto turnGivenBack = qScopeGuard([&pacer, &holdsTurn] {
+        if (holdsTurn)
+            pacer->releaseTurn();
+    });
+    if (pacer) {
+        co_await takeTurn(state, pacer);
+        holdsTurn = true;
+    }
     if (delay > 0)
         co_await pause(delay);
 
@@ -82,19 +112,34 @@ QCoro::Task<void> lookupRow(StatePtr state, QueryGroup group, ClaimedRow row) {
         if (attempt > 0)
             state->reportRowText(row.id,
                                  retryPrefix(attempt, retries) + QStringLiteral("正在查询"));
+        if (pacer)
+            co_await awaitQueryTurn(state, pacer);
+        const qint64 startedAt = pacingClock();
+        if (pacer)
+            pacer->queryStarted();
         result = co_await state->services.lookupDomain(row.domain);
+        const bool refused = pacer && isRegistryRefusal(result);
+        if (pacer)
+            pacer->queryEnded(startedAt, pacingClock(), refused,
+                              QRandomGenerator::global()->generateDouble());
         if (!isFailedAttempt(result))
             break;
         if (++attempt > retries)
             break;
         const QString reason = failureSummary(result);
-        if (delay < 1) {
+        if (delay < 1)
             state->reportRowText(row.id, retryPrefix(attempt, retries) + reason);
-        } else {
+        else
             state->reportRowText(row.id, retryPrefix(attempt, retries) +
                                              QStringLiteral("等待 %1ms，").arg(delay) + reason);
-            co_await pause(delay);
+        if (refused) {
+            pacer->releaseTurn();
+            holdsTurn = false;
+            co_await takeTurn(state, pacer);
+            holdsTurn = true;
         }
+        if (delay > 0)
+            co_await pause(delay);
         if (!state->running)
             break;
     }
@@ -102,7 +147,7 @@ QCoro::Task<void> lookupRow(StatePtr state, QueryGroup group, ClaimedRow row) {
     state->reportRowDone(row.id);
     state->finishedRows.append({row.id, std::move(result), std::move(group)});
     if (!state->writingResults)
-        launchDetached(writeFinishedRows(state));
+        launchDetached(state, writeFinishedRows(state));
 }
 
 QCoro::Task<void> lookupDeletionBatch(StatePtr state, QList<ClaimedRow> batch) {
@@ -136,40 +181,71 @@ QCoro::Task<void> lookupDeletionBatch(StatePtr state, QList<ClaimedRow> batch) {
             result.suffix = suffixOf(name);
             result.statusText = statusText(RegStatus::Failed);
         }
-        state->countFinished(result);
         results.insert(row.id, result);
     }
-    co_await state->store.writeResults(std::move(results));
+    // Counted only once written; a batch whose write fails stays 'running' for the next run.
+    QList<LookupResult> written;
+    try {
+        written = results.values();
+        co_await state->store.writeResults(std::move(results));
+    } catch (const std::exception& error) {
+        written.clear();
+        failRun(state, QString::fromUtf8(error.what()));
+    }
     state->inFlight -= static_cast<int>(batch.size());
     state->groupLoad[kGlobalGroup] = std::max(0, state->groupLoad.value(kGlobalGroup) - 1);
-    state->processed += batch.size();
+    for (const LookupResult& result : written)
+        state->countFinished(result);
+    state->processed += written.size();
     state->reportTick();
     state->reportProgress();
     completionCheck(state);
     if (state->running)
-        launchDetached(scheduleDeletionBatches(state));
+        launchDetached(state, scheduleDeletionBatches(state));
 }
 
+// The run has ended by then; a setting that cannot be read only costs the notice.
 QCoro::Task<void> notifyCompletion(StatePtr state) {
-    const QString userId = co_await state->services.readSetting(QStringLiteral("user_uid"));
-    const QString noticeOn =
-        co_await state->services.readSetting(QStringLiteral("wx_notice_open_") + userId);
-    if (noticeOn == u"1")
-        co_await state->services.sendCompletionNotice();
-}
-
-QCoro::Task<void> logFailure(QCoro::Task<void> task) {
     try {
-        co_await std::move(task);
+        const QString userId = co_await state->services.readSetting(QStringLiteral("user_uid"));
+        const QString noticeOn =
+            co_await state->services.readSetting(QStringLiteral("wx_notice_open_") + userId);
+        if (noticeOn == u"1")
+            co_await state->services.sendCompletionNotice();
     } catch (const std::exception& error) {
-        qWarning().noquote() << "Query run step failed:" << error.what();
+        qWarning().noquote() << "Completion notice not sent:" << error.what();
     }
 }
 
+QCoro::Task<void> failRunOnError(StatePtr state, QCoro::Task<void> task) {
+    try {
+        co_await std::move(task);
+    } catch (const std::exception& error) {
+        failRun(state, QString::fromUtf8(error.what()));
+    }
+}
+
+// How often a start looks again whether a stopped run has settled.
+constexpr std::chrono::milliseconds kSettlePoll{10};
+
 } // namespace
 
-void launchDetached(QCoro::Task<void> task) {
-    logFailure(std::move(task));
+void launchDetached(const StatePtr& state, QCoro::Task<void> task) {
+    failRunOnError(state, std::move(task));
+}
+
+void failRun(const StatePtr& state, const QString& message) {
+    qWarning().noquote() << "Query run ended by an error:" << message;
+    state->running = false;
+    if (!state->failure.isEmpty())
+        return;
+    state->failure = message;
+    state->reportFailure();
+}
+
+QCoro::Task<void> awaitSettled(StatePtr state) {
+    while (!state->settled())
+        co_await QCoro::sleepFor(kSettlePoll);
 }
 
 QCoro::Task<void> scheduleGroup(StatePtr state, QueryGroup group) {
@@ -180,10 +256,12 @@ QCoro::Task<void> scheduleGroup(StatePtr state, QueryGroup group) {
     const auto inactive = qScopeGuard([&state, &group] { state->activeGroups.remove(group.key); });
     while (state->running) {
         const int load = state->groupLoad.value(group.key);
-        if (load >= state->concurrency)
+        const std::shared_ptr<RegistryPacer> pacer = state->pacers.value(group.key);
+        const int bound = pacer ? std::min(pacer->bound(), state->concurrency) : state->concurrency;
+        if (load >= bound)
             break;
-        const QList<ClaimedRow> claimed = co_await state->store.claim(
-            group.whereClause, group.arguments, state->concurrency - load);
+        const QList<ClaimedRow> claimed =
+            co_await state->store.claim(group.whereClause, group.arguments, bound - load);
         if (claimed.isEmpty()) {
             completionCheck(state);
             break;
@@ -191,7 +269,7 @@ QCoro::Task<void> scheduleGroup(StatePtr state, QueryGroup group) {
         for (const ClaimedRow& row : claimed) {
             state->inFlight += 1;
             state->groupLoad[group.key] += 1;
-            launchDetached(lookupRow(state, group, row));
+            launchDetached(state, lookupRow(state, group, row));
         }
         state->reportTick();
         state->reportProgress();
@@ -214,7 +292,7 @@ QCoro::Task<void> scheduleDeletionBatches(StatePtr state) {
         }
         state->inFlight += static_cast<int>(batch.size());
         state->groupLoad[kGlobalGroup] += 1;
-        launchDetached(lookupDeletionBatch(state, std::move(batch)));
+        launchDetached(state, lookupDeletionBatch(state, std::move(batch)));
         state->reportTick();
         state->reportProgress();
     }
@@ -230,7 +308,7 @@ void completionCheck(const StatePtr& state) {
     state->running = false;
     if (state->callbacks.finished)
         state->callbacks.finished();
-    launchDetached(notifyCompletion(state));
+    launchDetached(state, notifyCompletion(state));
 }
 
 } // namespace kelvarn::runner

@@ -2,6 +2,8 @@
 
 #include "query/QueryRunState.h"
 
+#include <QScopeGuard>
+
 #include <algorithm>
 
 namespace kelvarn {
@@ -26,6 +28,22 @@ void QueryRunner::State::reportRowDone(qint64 rowId) const {
         callbacks.rowDone(rowId);
 }
 
+void QueryRunner::State::reportFailure() const {
+    if (callbacks.failed)
+        callbacks.failed(failure);
+}
+
+RunnerStats QueryRunner::State::stats() const {
+    RunnerStats stats{total, success, failed, inFlight, groups, {}};
+    const qint64 now = runner::pacingClock();
+    for (const QueryGroup& group : runGroups) {
+        if (const auto pacer = pacers.value(group.key))
+            stats.pacing.append(
+                {group.label, pacer->bound(), pacer->refusals(), pacer->pauseLeft(now)});
+    }
+    return stats;
+}
+
 void QueryRunner::State::countFinished(const LookupResult& result) {
     if (!result.success || result.regStatus == RegStatus::Failed)
         failed += 1;
@@ -39,6 +57,7 @@ QueryRunner::QueryRunner(QueryListStore store, QueryServices services)
 QueryRunner::~QueryRunner() {
     // Lookups in flight still finish and are written, but nobody is left to hear about them.
     state_->running = false;
+    state_->stops += 1;
     state_->callbacks = {};
 }
 
@@ -55,35 +74,50 @@ void QueryRunner::configure(int concurrency, int delayMs, QueryMode mode, int re
 
 QCoro::Task<void> QueryRunner::start(QueryScope scope) {
     const std::shared_ptr<State> state = state_;
-    if (state->running)
+    if (state->running || state->starting)
         co_return;
+    state->starting = true;
+    const auto notStarting = qScopeGuard([&state] { state->starting = false; });
+    // Rows of a stopped run still being looked up are 'running'; preparing now would queue them
+    // again, and their ends would count towards the new run.
+    const quint64 stopsBefore = state->stops;
+    co_await runner::awaitSettled(state);
+    if (state->stops != stopsBefore)
+        co_return;
+
     state->running = true;
+    state->failure.clear();
+    QList<QueryGroup> groups;
     try {
         state->pendingAtStart = co_await state->store.prepareRun(scope);
         const QueryStatistics statistics = co_await state->store.statistics();
         state->total = statistics.total;
         state->success = statistics.success;
         state->failed = statistics.failed;
+        state->processed = 0;
+        state->groupLoad.clear();
+        state->runGroups.clear();
+        state->pacers.clear();
+        if (state->mode == QueryMode::Whois) {
+            QStringList pendingSuffixes = co_await state->store.pendingSuffixes();
+            groups = buildQueryGroups(std::move(pendingSuffixes));
+        }
     } catch (...) {
         state->running = false;
         throw;
     }
-    state->processed = 0;
-    state->inFlight = 0;
-    state->groupLoad.clear();
-    state->activeGroups.clear();
 
     if (state->mode == QueryMode::DeleteTime) {
         state->groups =
             static_cast<int>((state->pendingAtStart + kDeletionBatchSize - 1) / kDeletionBatchSize);
         state->reportProgress();
-        runner::launchDetached(runner::scheduleDeletionBatches(state));
+        runner::launchDetached(state, runner::scheduleDeletionBatches(state));
         co_return;
     }
 
-    QStringList pendingSuffixes = co_await state->store.pendingSuffixes();
-    const QList<QueryGroup> groups = buildQueryGroups(std::move(pendingSuffixes));
     state->groups = static_cast<int>(groups.size());
+    state->pacers = runner::pacersFor(groups, state->concurrency);
+    state->runGroups = groups;
     state->reportProgress();
     if (groups.isEmpty()) {
         state->running = false;
@@ -93,16 +127,23 @@ QCoro::Task<void> QueryRunner::start(QueryScope scope) {
     }
     for (const QueryGroup& group : groups) {
         state->groupLoad.insert(group.key, 0);
-        runner::launchDetached(runner::scheduleGroup(state, group));
+        runner::launchDetached(state, runner::scheduleGroup(state, group));
     }
 }
 
 void QueryRunner::stop() {
     state_->running = false;
+    state_->stops += 1;
 }
 
 bool QueryRunner::isRunning() const {
     return state_->running;
+}
+bool QueryRunner::isSettled() const {
+    return state_->settled();
+}
+QString QueryRunner::failure() const {
+    return state_->failure;
 }
 RunnerStats QueryRunner::stats() const {
     return state_->stats();

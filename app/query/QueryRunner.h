@@ -26,6 +26,8 @@ public:
         std::function<void(qint64 rowId)> rowDone;
         std::function<void()> tick;
         std::function<void()> finished; // only when a run ends by itself, not after stop
+        // When a run ends because the query list could not be read or written.
+        std::function<void(const QString& message)> failed;
     };
 
     QueryRunner(QueryListStore store, QueryServices services);
@@ -37,12 +39,18 @@ public:
     // Clamped: concurrency 1…100 (per group), delay 0…2000 ms, retries 0…30.
     void configure(int concurrency, int delayMs, QueryMode mode, int retries);
 
-    // Prepares the run and launches its schedulers; returns while the run goes on.
+    // Prepares the run and launches its schedulers; returns while the run goes on. A run stopped
+    // a moment ago first lets its lookups finish and be written, so that no row is looked up
+    // twice at once. Raises when the query list cannot be read; the runner is then idle.
     QCoro::Task<void> start(QueryScope scope);
     // Claims no more rows; lookups in flight finish and are written.
     void stop();
 
     bool isRunning() const;
+    // Nothing of any run is left under way: no lookup, claim or result write.
+    bool isSettled() const;
+    // The error that ended the last run early, or the empty text.
+    QString failure() const;
     RunnerStats stats() const;
     qint64 processed() const;
     qint64 pendingAtStart() const;

@@ -1,8 +1,19 @@
 #pragma once
 
-#include <QtGlobal>
+#include <QList>
+#include <QString>
 
 namespace kelvarn {
+
+// How fast a suffix group of a run may ask its registry now.
+struct GroupPacing {
+    QString label;
+    int bound = 0;      // rows it may have in flight, at most the run's concurrency
+    int refusals = 0;   // rate-limit and ban answers of its registry in this run
+    qint64 pauseMs = 0; // left of the pause in force, 0 when the registry is asked freely
+
+    bool paused() const { return pauseMs > 0; }
+};
 
 // What the progress callback of a run receives.
 struct RunnerStats {
@@ -11,6 +22,8 @@ struct RunnerStats {
     qint64 failed = 0;
     int inFlight = 0;
     int groups = 0;
+    // One entry per suffix group (WHOIS mode), in the groups' order.
+    QList<GroupPacing> pacing;
 };
 
 } // namespace kelvarn

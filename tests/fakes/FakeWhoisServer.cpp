@@ -39,6 +39,11 @@ QList<QByteArray> FakeWhoisServer::receivedQueries() const {
     return m_queries;
 }
 
+int FakeWhoisServer::refusedQueries() const {
+    QMutexLocker lock(&m_queriesMutex);
+    return m_refused;
+}
+
 void FakeWhoisServer::acceptConnections() {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -51,9 +56,21 @@ void FakeWhoisServer::readQuery(QTcpSocket* socket) {
         return;
     const QByteArray query = socket->readLine();
     socket->disconnect(this);
+    const BudgetMeter::Verdict verdict =
+        m_budget ? m_budget->admit() : BudgetMeter::Verdict::Answer;
     {
         QMutexLocker lock(&m_queriesMutex);
         m_queries.append(query);
+        if (verdict != BudgetMeter::Verdict::Answer)
+            m_refused += 1;
+    }
+    if (verdict != BudgetMeter::Verdict::Answer) {
+        const WhoisBudget& budget = m_budget->budget();
+        answer(socket, {WhoisScript::Behaviour::Reply,
+                        verdict == BudgetMeter::Verdict::Banned ? budget.bannedReply
+                                                                : budget.overLimitReply,
+                        0});
+        return;
     }
     const WhoisScript& script = scriptFor(query.trimmed().toLower());
     if (script.delayMs > 0)

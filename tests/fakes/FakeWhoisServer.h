@@ -1,5 +1,6 @@
 #pragma once
 
+#include "fakes/WhoisBudget.h"
 #include "fakes/WhoisScript.h"
 
 #include <QHash>
@@ -7,6 +8,8 @@
 #include <QObject>
 #include <QStringList>
 #include <QTcpServer>
+
+#include <optional>
 
 class QTcpSocket;
 
@@ -29,8 +32,14 @@ public:
     void setScriptForDomain(const QByteArray& domain, WhoisScript script);
     void setScriptForSuffix(const QByteArray& suffix, WhoisScript script);
 
+    // Holds the server to a registry's query budget: queries past it, and every query of the
+    // ban that follows, get the budget's refusal instead of their script.
+    void setBudget(WhoisBudget budget) { m_budget.emplace(std::move(budget)); }
+
     // Every query received, as sent (with its line end).
     QList<QByteArray> receivedQueries() const;
+    // How many of them the budget refused.
+    int refusedQueries() const;
 
 private:
     void acceptConnections();
@@ -42,6 +51,8 @@ private:
     WhoisScript m_defaultScript;
     QHash<QByteArray, WhoisScript> m_domainScripts;
     QHash<QByteArray, WhoisScript> m_suffixScripts;
+    std::optional<BudgetMeter> m_budget;
+    int m_refused = 0;
     mutable QMutex m_queriesMutex;
     QList<QByteArray> m_queries;
 };

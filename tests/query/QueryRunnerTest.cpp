@@ -3,6 +3,7 @@
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
 #include <QTest>
+#include <gmock/gmock.h>
 
 using namespace kelvarn;
 
@@ -23,6 +24,26 @@ protected:
     }
     bool runEnds() {
         return QTest::qWaitFor([this] { return !runner->isRunning(); }, kWaitMs);
+    }
+    bool runSettles() {
+        return QTest::qWaitFor([this] { return !runner->isRunning() && runner->isSettled(); },
+                               kWaitMs);
+    }
+    // Six .com names at concurrency 2 with the completion notice on, stopped while the first
+    // two are being looked up.
+    void stopWithTwoLookupsInFlight() {
+        add(names("com", 6));
+        whois.setDefaultScript(registeredAfter(300));
+        settings.insert(QStringLiteral("user_uid"), QStringLiteral("10001"));
+        settings.insert(QStringLiteral("wx_notice_open_10001"), QStringLiteral("1"));
+        runner->configure(2, 0, QueryMode::Whois, 1);
+        startRun();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return runner->stats().inFlight == 2; }, kWaitMs));
+        runner->stop();
+    }
+    static WhoisScript registeredAfter(int delayMs) {
+        return {WhoisScript::Behaviour::Reply, "Domain Name: X\r\nCreation Date: 2020-05-01\r\n",
+                delayMs};
     }
 };
 
@@ -49,6 +70,21 @@ TEST_F(QueryRunnerTest, EachSuffixGroupKeepsItsOwnBoundOfLookupsInFlight) {
     EXPECT_EQ(lastProgress.success, 42);
     EXPECT_EQ(lastProgress.inFlight, 0);
     EXPECT_EQ(awaitTask(store->statistics()).success, 42);
+}
+
+TEST_F(QueryRunnerTest, AGroupIsToppedUpOnlyToItsBoundWhileASlowNameHoldsASlot) {
+    // The fast names finish while name0.com is still out, so every top-up must count it.
+    add(names("com", 12));
+    whois.setDefaultScript(registeredAfter(20));
+    whois.setScriptForDomain("name0.com", registeredAfter(1500));
+    runner->configure(5, 0, QueryMode::Whois, 1);
+
+    startRun();
+    ASSERT_TRUE(runEnds());
+
+    EXPECT_EQ(peakByGroup.value(QStringLiteral("com/net")), 5);
+    EXPECT_EQ(whois.receivedQueries().size(), 12);
+    EXPECT_EQ(lastProgress.success, 12);
 }
 
 TEST_F(QueryRunnerTest, FailedAttemptsAreRetriedWithTheirReasonInTheRowText) {
@@ -90,16 +126,7 @@ TEST_F(QueryRunnerTest, TheDelayComesBeforeTheFirstAttemptAndAfterEachFailure) {
 }
 
 TEST_F(QueryRunnerTest, StopLetsLookupsInFlightFinishAndClaimsNothingMore) {
-    add(names("com", 6));
-    whois.setDefaultScript(
-        {WhoisScript::Behaviour::Reply, "Domain Name: X\r\nCreation Date: 2020-05-01\r\n", 300});
-    settings.insert(QStringLiteral("user_uid"), QStringLiteral("10001"));
-    settings.insert(QStringLiteral("wx_notice_open_10001"), QStringLiteral("1"));
-    runner->configure(2, 0, QueryMode::Whois, 1);
-
-    startRun();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return runner->stats().inFlight == 2; }, kWaitMs));
-    runner->stop();
+    ASSERT_NO_FATAL_FAILURE(stopWithTwoLookupsInFlight());
     ASSERT_TRUE(QTest::qWaitFor([this] { return runner->stats().inFlight == 0; }, kWaitMs));
     awaitTask(store->stopReset());
 
@@ -115,6 +142,79 @@ TEST_F(QueryRunnerTest, StopLetsLookupsInFlightFinishAndClaimsNothingMore) {
     ASSERT_TRUE(runEnds());
     EXPECT_EQ(finishedCalls, 1);
     EXPECT_EQ(whois.receivedQueries().size(), 6);
+}
+
+TEST_F(QueryRunnerTest, AStartRightAfterStopLetsTheStoppedLookupsEndFirst) {
+    ASSERT_NO_FATAL_FAILURE(stopWithTwoLookupsInFlight());
+    startRun();
+    ASSERT_TRUE(runEnds());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return noticesSent == 1; }, kWaitMs));
+
+    // Each name asked once; the two stopped lookups neither ended the new run nor pushed its
+    // counts or its group past their bounds.
+    const QList<QByteArray> queries = whois.receivedQueries();
+    EXPECT_EQ(queries.size(), 6);
+    EXPECT_EQ(QSet<QByteArray>(queries.cbegin(), queries.cend()).size(), 6);
+    EXPECT_EQ(peakByGroup.value(QStringLiteral("com/net")), 2);
+    EXPECT_EQ(lowestInFlight, 0);
+    EXPECT_EQ(finishedCalls, 1);
+    EXPECT_EQ(lastProgress.success, 6);
+    EXPECT_EQ(awaitTask(store->statistics()).success, 6);
+}
+
+TEST_F(QueryRunnerTest, AStopWhileTheStartWaitsForTheStoppedLookupsCancelsTheStart) {
+    ASSERT_NO_FATAL_FAILURE(stopWithTwoLookupsInFlight());
+    QCoro::Task<void> restart = runner->start(QueryScope::All);
+    runner->stop();
+    awaitTask(std::move(restart));
+    ASSERT_TRUE(runSettles());
+
+    EXPECT_FALSE(runner->isRunning());
+    EXPECT_EQ(whois.receivedQueries().size(), 2);
+    EXPECT_EQ(finishedCalls, 0);
+    EXPECT_EQ(noticesSent, 0);
+}
+
+TEST_F(QueryRunnerTest, AStartThatCannotReadTheListLeavesTheRunnerIdle) {
+    add(names("com", 2));
+    // The suffix groups cannot be read, while preparing the run and counting still work.
+    exec(QStringLiteral("ALTER TABLE query_results RENAME COLUMN suffix TO hidden_suffix"));
+    EXPECT_ANY_THROW(startRun());
+    EXPECT_FALSE(runner->isRunning());
+
+    exec(QStringLiteral("ALTER TABLE query_results RENAME COLUMN hidden_suffix TO suffix"));
+    startRun();
+    ASSERT_TRUE(runEnds());
+    EXPECT_EQ(finishedCalls, 1);
+    EXPECT_EQ(lastProgress.success, 2);
+}
+
+TEST_F(QueryRunnerTest, ARunWhoseResultCannotBeWrittenStopsAndKeepsWhatWasCommitted) {
+    add({QStringLiteral("a.com"), QStringLiteral("b.com"), QStringLiteral("c.com"),
+         QStringLiteral("d.com")});
+    exec(QStringLiteral("CREATE TRIGGER refuse_c BEFORE UPDATE OF query_state ON query_results "
+                        "WHEN NEW.domain='c.com' AND NEW.query_state IN ('done','failed') "
+                        "BEGIN SELECT RAISE(ABORT, 'disk I/O error'); END"));
+    runner->configure(1, 0, QueryMode::Whois, 0);
+
+    startRun();
+    ASSERT_TRUE(runSettles());
+    EXPECT_THAT(runner->failure().toStdString(), testing::HasSubstr("disk I/O error"));
+    EXPECT_EQ(failures, QStringList{runner->failure()});
+    EXPECT_EQ(finishedCalls, 0);
+    EXPECT_EQ(runner->stats().inFlight, 0);
+    EXPECT_EQ(stateOf(QStringLiteral("a.com")), QStringLiteral("done"));
+    EXPECT_EQ(stateOf(QStringLiteral("b.com")), QStringLiteral("done"));
+    EXPECT_EQ(stateOf(QStringLiteral("c.com")), QStringLiteral("running"));
+    EXPECT_EQ(stateOf(QStringLiteral("d.com")), QStringLiteral("pending"));
+
+    // Once the list can be written again, the next run takes up the rest.
+    exec(QStringLiteral("DROP TRIGGER refuse_c"));
+    startRun();
+    ASSERT_TRUE(runEnds());
+    EXPECT_TRUE(runner->failure().isEmpty());
+    EXPECT_EQ(finishedCalls, 1);
+    EXPECT_EQ(awaitTask(store->statistics()).success, 4);
 }
 
 TEST_F(QueryRunnerTest, StartingWithNothingPendingFinishesAtOnce) {

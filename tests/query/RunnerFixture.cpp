@@ -56,6 +56,12 @@ void RunnerFixture::makeRunner() {
     QueryRunner::Callbacks callbacks;
     callbacks.progress = [this](const RunnerStats& stats) {
         lastProgress = stats;
+        lowestInFlight = std::min(lowestInFlight, stats.inFlight);
+        for (const GroupPacing& group : stats.pacing) {
+            lowestBound[group.label] =
+                std::min(lowestBound.value(group.label, group.bound), group.bound);
+            refusalsSeen[group.label] = group.refusals;
+        }
     };
     callbacks.rowText = [this](qint64 id, const QString& text) {
         rowTexts[id].append(text);
@@ -65,6 +71,9 @@ void RunnerFixture::makeRunner() {
     };
     callbacks.finished = [this] {
         ++finishedCalls;
+    };
+    callbacks.failed = [this](const QString& message) {
+        failures.append(message);
     };
     runner->setCallbacks(std::move(callbacks));
 }

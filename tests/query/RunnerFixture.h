@@ -32,6 +32,11 @@ protected:
     QHash<qint64, QStringList> rowTexts;
     QList<qint64> rowsDone;
     RunnerStats lastProgress;
+    int lowestInFlight = 0; // as progress reported it
+    // By group label, from the pacing that progress reported.
+    QHash<QString, int> lowestBound;
+    QHash<QString, int> refusalsSeen;
+    QStringList failures;
     // By group label: "com/net", "*cn" or the suffix.
     QHash<QString, int> inFlightByGroup;
     QHash<QString, int> peakByGroup;
