@@ -52,7 +52,8 @@ QCoro::Task<ApiEnvelope> finish(QNetworkReply* rawReply) {
 } // namespace
 
 QString ApiClient::baseAddress() {
-    QString base = qEnvironmentVariable("KELVARN_API_BASE");
+    // A release talks to its own backend only, whatever the environment says.
+    QString base = build::releaseBuild ? QString() : qEnvironmentVariable("KELVARN_API_BASE");
     if (base.isEmpty())
         base = QString::fromUtf8(build::apiBase);
     while (base.endsWith(QLatin1Char('/')))

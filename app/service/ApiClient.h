@@ -27,8 +27,9 @@ class ApiClient {
 public:
     ApiClient() = delete;
 
-    // The build constant, or the KELVARN_API_BASE environment variable when set (read at each
-    // request so that tests and the local run can point the client at the stand-in backend).
+    // The build constant, or in a developer build the KELVARN_API_BASE environment variable when
+    // set (read at each request so that tests and the local run can point the client at the
+    // stand-in backend). A release build ignores the variable.
     static QString baseAddress();
 
     static QCoro::Task<ApiEnvelope> postForm(QString path, ApiParams params);
