@@ -1,5 +1,6 @@
 #include "query/DeletionTimeClient.h"
 #include "service/BackendEndpoints.h"
+#include "support/AwaitTask.h"
 
 #include <QCoro/QCoroTask>
 #include <QTcpServer>
@@ -78,7 +79,7 @@ TEST_F(EndpointFailureTest, ReplyOperationsCarryTheirPrefix) {
          }},
     };
     for (const PrefixedOperation& operation : operations) {
-        const ApiEnvelope reply = QCoro::waitFor(operation.call());
+        const ApiEnvelope reply = awaitTask(operation.call());
         const QString expected = QString::fromUtf8(operation.prefix);
         EXPECT_EQ(reply.code(), -1) << operation.prefix;
         EXPECT_TRUE(reply.msg().startsWith(expected) && reply.msg().size() > expected.size())
@@ -89,17 +90,17 @@ TEST_F(EndpointFailureTest, ReplyOperationsCarryTheirPrefix) {
 }
 
 TEST_F(EndpointFailureTest, LoginReportsTheFixedConnectionText) {
-    const ApiEnvelope reply = QCoro::waitFor(backend::login({}));
+    const ApiEnvelope reply = awaitTask(backend::login({}));
     EXPECT_EQ(reply.code(), -1);
     EXPECT_EQ(reply.msg(), QStringLiteral("网络连接失败，请稍后重试"));
 }
 
 TEST_F(EndpointFailureTest, OperationsWithoutReplyYieldNothing) {
-    EXPECT_FALSE(QCoro::waitFor(backend::loginCaptcha(QStringLiteral("demo"))));
-    EXPECT_FALSE(QCoro::waitFor(backend::feedbackCaptcha()));
-    EXPECT_FALSE(QCoro::waitFor(
-        backend::uploadSuggestionImage(QStringLiteral(KELVARN_SOURCE_DIR "/README.md"))));
-    EXPECT_TRUE(QCoro::waitFor(backend::deletionDates({QStringLiteral("a.com")})).isEmpty());
+    EXPECT_FALSE(awaitTask(backend::loginCaptcha(QStringLiteral("demo"))));
+    EXPECT_FALSE(awaitTask(backend::feedbackCaptcha()));
+    EXPECT_FALSE(
+        awaitTask(backend::uploadSuggestionImage(QStringLiteral(KELVARN_SOURCE_DIR "/README.md"))));
+    EXPECT_TRUE(awaitTask(backend::deletionDates({QStringLiteral("a.com")})).isEmpty());
 }
 
 QStringList debugLines;
@@ -112,7 +113,7 @@ TEST_F(EndpointFailureTest, UnreachableDeletionServiceLeavesEveryNameNotFound) {
     debugLines.clear();
     const QtMessageHandler previous = qInstallMessageHandler(collectDebugLine);
     const auto results =
-        QCoro::waitFor(lookupDeletionTimes({QStringLiteral("a.com"), QStringLiteral("b.net")}));
+        awaitTask(lookupDeletionTimes({QStringLiteral("a.com"), QStringLiteral("b.net")}));
     qInstallMessageHandler(previous);
 
     ASSERT_EQ(results.size(), 2);
