@@ -5,6 +5,10 @@ set(KELVARN_SIGN_SECRET_A "Qm7rTz4Kp" CACHE STRING "Signing secret, first piece 
 set(KELVARN_SIGN_SECRET_B "x8Vn2Lw5" CACHE STRING "Signing secret, second piece (8 characters)")
 set(KELVARN_WORD_KEY_A "Hs4nRq8ZtB" CACHE STRING "Word-list cipher key, first piece (10 characters)")
 set(KELVARN_WORD_KEY_B "Yc2mWv6PxK9dLe" CACHE STRING "Word-list cipher key, second piece (14 characters)")
+# Ed25519 public key (Base64 of its 32 raw bytes) that signs release archives. The default is the
+# development key whose private half signs the stand-in backend's release.
+set(KELVARN_UPDATE_PUBLIC_KEY "6DRn9z/gf98e4TpoUzATbZfCIY7MZQWVPskgtTuFwqY=" CACHE STRING
+    "Public key of release archive signatures (Base64 of the raw Ed25519 key)")
 set(KELVARN_URL_HELP "http://127.0.0.1:18080/web/help" CACHE STRING "Help page")
 set(KELVARN_URL_AGREEMENT "http://127.0.0.1:18080/web/agreement" CACHE STRING "User agreement")
 set(KELVARN_URL_PRIVACY "http://127.0.0.1:18080/web/privacy" CACHE STRING "Privacy policy")
@@ -27,6 +31,23 @@ kelvarn_check_length(KELVARN_WORD_KEY_A 10)
 kelvarn_check_length(KELVARN_WORD_KEY_B 14)
 if(NOT KELVARN_APP_KEY MATCHES "^[0-9a-f]+$")
     message(FATAL_ERROR "KELVARN_APP_KEY must be lower-case hexadecimal digits")
+endif()
+
+kelvarn_check_length(KELVARN_UPDATE_PUBLIC_KEY 44)
+if(NOT KELVARN_UPDATE_PUBLIC_KEY MATCHES "^[A-Za-z0-9+/]+=$")
+    message(FATAL_ERROR "KELVARN_UPDATE_PUBLIC_KEY must be the Base64 text of a 32-byte key")
+endif()
+
+# A release talks to the real backend only: over https, with the operator's own secrets, and
+# without the environment override that points developer builds at the stand-in.
+option(KELVARN_RELEASE
+    "Build a release (https backend, no development secrets or overrides); implied by Release" OFF)
+include(${CMAKE_CURRENT_LIST_DIR}/BuildConfigRelease.cmake)
+if(KELVARN_RELEASE OR CMAKE_BUILD_TYPE STREQUAL "Release")
+    kelvarn_check_release_constants()
+    set(KELVARN_RELEASE_BUILD true)
+else()
+    set(KELVARN_RELEASE_BUILD false)
 endif()
 
 set(KELVARN_VERSION_TEXT "4.0.3")

@@ -16,6 +16,8 @@ constexpr int tipNone = 0;
 constexpr int tipUpdate = 101;
 constexpr int tipCaptcha = 104;
 constexpr int tipDeviceCheck = 301;
+// How long a renewed token is still taken, for requests the client signed just before.
+constexpr std::chrono::seconds renewalGrace{60};
 
 // The login endpoint answers with lower-case members inside the wire payload.
 void sendLoginResult(httplib::Response& response, int code, const QString& msg, int tip,
@@ -93,6 +95,8 @@ void BackendService::login(Call& call) {
         }
         user->knownDevices.append(device);
         users_.save();
+        // The token of the unverified login has done its job.
+        tokens_.revokePending(user->uid, device);
     }
     failedLogins_.remove(account);
     QJsonObject members = identity;
@@ -131,14 +135,12 @@ void BackendService::sendSmsCode(Call& call) {
 }
 
 void BackendService::extendAuth(Call& call) {
-    if (!requireSession(call))
-        return;
     if (call.params.value(QStringLiteral("deviceIdentifier")) != call.session->deviceIdentifier) {
         sendResult(call.response, ApiEnvelope::sessionExpiredCode,
                    QStringLiteral("设备已变更，请重新登录"));
         return;
     }
-    tokens_.revoke(call.params.value(QStringLiteral("token")));
+    tokens_.retire(call.params.value(QStringLiteral("token")), renewalGrace);
     const QString token = tokens_.issue(call.session->uid, call.session->deviceIdentifier, false);
     sendResult(call.response, ApiEnvelope::serviceOkCode, QString(),
                {{QStringLiteral("Data"), QJsonObject{{QStringLiteral("Token"), token}}}});
@@ -150,8 +152,6 @@ void BackendService::logout(Call& call) {
 }
 
 void BackendService::checkWechatBinding(Call& call) {
-    if (!requireSession(call))
-        return;
     const BackendUser* user = users_.findByUid(call.session->uid);
     if (user && user->wechatBound) {
         sendResult(call.response, ApiEnvelope::serviceOkCode, QStringLiteral("已绑定"));

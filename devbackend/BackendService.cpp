@@ -9,6 +9,14 @@
 
 namespace kelvarn::devbackend {
 
+namespace {
+
+// How far a request's timestamp may lie from the server's clock; an older request is a replay.
+constexpr std::chrono::seconds freshness{300};
+constexpr int invalidParameterCode = 40002;
+
+} // namespace
+
 BackendService::BackendService(DevBackendOptions options)
     : options_(std::move(options))
     , users_(QDir(options_.stateDir).filePath(QStringLiteral("users.json")))
@@ -38,11 +46,13 @@ qint64 BackendService::addUser(const QString& account, const QString& password,
 }
 
 void BackendService::route(httplib::Server& server, const char* method, const char* path,
-                           Handler handler) {
-    auto serve = [this, handler](const httplib::Request& request, httplib::Response& response) {
+                           Handler handler, Access access, ApiParams fixed) {
+    auto serve = [this, handler, access, fixed](const httplib::Request& request,
+                                                httplib::Response& response) {
         const std::lock_guard lock(mutex_);
         Call call{request, response, requestParams(request), std::nullopt};
-        const QString problem = signatureProblem(call.params);
+        const QString problem =
+            requestProblem(call.params, std::chrono::system_clock::now(), freshness);
         print(QString::fromStdString(request.method + ' ' + request.path) +
               (problem.isEmpty() ? QString() : QStringLiteral(" refused: ") + problem));
         if (!problem.isEmpty()) {
@@ -52,6 +62,11 @@ void BackendService::route(httplib::Server& server, const char* method, const ch
         const QString token = call.params.value(QStringLiteral("token"));
         if (!token.isEmpty())
             call.session = tokens_.find(token);
+        if (const auto refusal = accessProblem(call, access, fixed)) {
+            print(QStringLiteral("  refused: ") + refusal->second);
+            sendResult(response, refusal->first, refusal->second);
+            return;
+        }
         try {
             (this->*handler)(call);
         } catch (const std::exception& error) {
@@ -66,31 +81,50 @@ void BackendService::route(httplib::Server& server, const char* method, const ch
         server.Post(path, serve);
 }
 
-bool BackendService::requireSession(Call& call) const {
-    if (call.session && !call.session->pendingVerification)
-        return true;
-    sendResult(call.response, ApiEnvelope::sessionExpiredCode,
-               QStringLiteral("登录已过期，请重新登录"));
-    return false;
+std::optional<std::pair<int, QString>>
+BackendService::accessProblem(const Call& call, Access access, const ApiParams& fixed) const {
+    for (auto it = fixed.cbegin(); it != fixed.cend(); ++it) {
+        if (call.params.value(it.key()) != it.value())
+            return std::pair(invalidParameterCode,
+                             QStringLiteral("参数 %1 必须是 %2").arg(it.key(), it.value()));
+    }
+    const bool verified = call.session && !call.session->pendingVerification;
+    if ((access == Access::Session && !verified) || (access == Access::AnySession && !call.session))
+        return std::pair(ApiEnvelope::sessionExpiredCode, QStringLiteral("登录已过期，请重新登录"));
+    return std::nullopt;
 }
 
 void BackendService::registerRoutes(httplib::Server& server) {
     route(server, "POST", "/v50/user/toauth", &BackendService::login);
     route(server, "GET", "/v50/user/imgcode", &BackendService::loginCaptcha);
-    route(server, "GET", "/v50/user/imgcodebytype", &BackendService::feedbackCaptcha);
-    route(server, "POST", "/v42/user/sendmobilcaptcha", &BackendService::sendSmsCode);
-    route(server, "POST", "/v50/user/extendauth", &BackendService::extendAuth);
+    route(server, "GET", "/v50/user/imgcodebytype", &BackendService::feedbackCaptcha,
+          Access::Session, {{QStringLiteral("imgType"), QStringLiteral("quarvoSubmit")}});
+    route(server, "POST", "/v42/user/sendmobilcaptcha", &BackendService::sendSmsCode,
+          Access::AnySession,
+          {{QStringLiteral("purpose"), QStringLiteral("U401")},
+           {QStringLiteral("configName"), QStringLiteral("userLoginConfig")}});
+    route(server, "POST", "/v50/user/extendauth", &BackendService::extendAuth, Access::Session);
+    // Logging out always succeeds, even with a token that has expired already.
     route(server, "POST", "/v42/user/logout", &BackendService::logout);
-    route(server, "GET", "/v42/other/lastversion", &BackendService::lastVersion);
+    route(server, "GET", "/v42/other/lastversion", &BackendService::lastVersion, Access::Open,
+          {{QStringLiteral("vType"), QStringLiteral("1")},
+           {QStringLiteral("vPlat"), QStringLiteral("1")}});
     route(server, "GET", "/v50/other/ifup", &BackendService::publicKey);
-    route(server, "GET", "/v50/user/checkuidbind", &BackendService::checkWechatBinding);
-    route(server, "POST", "/v50/other/quarvosearchendnotice", &BackendService::searchEndNotice);
+    route(server, "GET", "/v50/user/checkuidbind", &BackendService::checkWechatBinding,
+          Access::Session, {{QStringLiteral("bindType"), QStringLiteral("3")}});
+    route(server, "POST", "/v50/other/quarvosearchendnotice", &BackendService::searchEndNotice,
+          Access::Session);
+    // Deletion times are public data; the local run's sample command asks without an account.
     route(server, "GET", "/v50/domain/booksearch", &BackendService::deletionTimes);
     route(server, "POST", "/v50/other/addburyingpoint", &BackendService::usageEvent);
     route(server, "GET", "/v50/other/sensitiveword", &BackendService::sensitiveWords);
-    route(server, "GET", "/v42/activity/indexshow", &BackendService::promotions);
-    route(server, "POST", "/v50/kefu/addSuggestion", &BackendService::addSuggestion);
-    route(server, "POST", "/v50/file/suggestionimg", &BackendService::uploadSuggestionImage);
+    route(server, "GET", "/v42/activity/indexshow", &BackendService::promotions, Access::Open,
+          {{QStringLiteral("aType"), QStringLiteral("1")},
+           {QStringLiteral("page"), QStringLiteral("1")}});
+    route(server, "POST", "/v50/kefu/addSuggestion", &BackendService::addSuggestion,
+          Access::Session);
+    route(server, "POST", "/v50/file/suggestionimg", &BackendService::uploadSuggestionImage,
+          Access::Session);
     registerPages(server);
 }
 

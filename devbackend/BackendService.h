@@ -47,9 +47,16 @@ public:
 
 private:
     using Handler = void (BackendService::*)(Call&);
-    void route(httplib::Server& server, const char* method, const char* path, Handler handler);
-    // Answers "login expired" and returns false unless the call carries a verified session.
-    bool requireSession(Call& call) const;
+    // Who may call an endpoint: anybody, a login still waiting for its SMS check, or only a
+    // verified session.
+    enum class Access { Open, AnySession, Session };
+    // An endpoint: its handler runs only for a request with a good signature, a fresh timestamp,
+    // the endpoint's fixed parameter values and the session its access asks for.
+    void route(httplib::Server& server, const char* method, const char* path, Handler handler,
+               Access access = Access::Open, ApiParams fixed = {});
+    // Why the call may not reach its endpoint, as the reply's code and message.
+    std::optional<std::pair<int, QString>> accessProblem(const Call& call, Access access,
+                                                         const ApiParams& fixed) const;
 
     // Account endpoints.
     void login(Call& call);

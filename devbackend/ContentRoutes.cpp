@@ -40,8 +40,6 @@ void BackendService::publicKey(Call& call) {
 }
 
 void BackendService::searchEndNotice(Call& call) {
-    if (!requireSession(call))
-        return;
     const BackendUser* user = users_.findByUid(call.session->uid);
     if (!user || !user->wechatBound) {
         sendResult(call.response, 20021, QStringLiteral("未绑定微信"));

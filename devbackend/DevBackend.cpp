@@ -33,13 +33,20 @@ DevBackend::~DevBackend() {
 int DevBackend::start() {
     server_ = std::make_unique<httplib::Server>();
     server_->set_payload_max_length(maxRequestBytes);
+    // The library's default also sets SO_REUSEPORT, with which a second stand-in binds the same
+    // port without complaint and the kernel shares the requests between the two. Address reuse
+    // alone still lets a restart take the port at once.
+    server_->set_socket_options([](auto socket) {
+        int yes = 1;
+        setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    });
     service_->registerRoutes(*server_);
     port_ = requestedPort_ == 0
                 ? server_->bind_to_any_port(host)
                 : (server_->bind_to_port(host, requestedPort_) ? requestedPort_ : -1);
     if (port_ <= 0)
         throw std::runtime_error("cannot listen on " + std::string(host) + ":" +
-                                 std::to_string(requestedPort_));
+                                 std::to_string(requestedPort_) + " (is the port in use?)");
     service_->setBaseUrl(baseUrl());
     auto ended = std::make_shared<std::atomic<bool>>(false);
     thread_ = std::thread([server = server_.get(), ended] {

@@ -65,8 +65,10 @@ void BackendService::registerPages(httplib::Server& server) {
     });
     server.Get(R"(/download/([^/]+))", [this](const httplib::Request& request,
                                               httplib::Response& response) {
-        const auto path = release_.archiveFor(QString::fromStdString(request.matches[1]));
-        if (!path || !sendFile(response, *path, "application/zip"))
+        const QString name = QString::fromStdString(request.matches[1]);
+        const auto path = release_.archiveFor(name);
+        const char* type = name.endsWith(QStringLiteral(".sig")) ? "text/plain" : "application/zip";
+        if (!path || !sendFile(response, *path, type))
             response.status = 404;
     });
     server.Get(R"(/web/([a-z]+))",

@@ -1,6 +1,7 @@
 #include "ReleaseShelf.h"
 
 #include "JsonFile.h"
+#include "ReleaseSigner.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,7 +27,8 @@ void addFile(zip_t* archive, const char* name, const QByteArray& content) {
     }
 }
 
-// A small archive with a nested folder, enough to exercise download, unpacking and copying.
+// A small archive with a nested folder and a Chinese file name, enough to exercise download,
+// unpacking and copying.
 void writeSampleArchive(const QString& path, const QString& versionName) {
     int error = 0;
     zip_t* archive =
@@ -39,6 +41,7 @@ void writeSampleArchive(const QString& path, const QString& versionName) {
     zip_dir_add(archive, "docs", ZIP_FL_ENC_UTF_8);
     addFile(archive, "README.txt", readme);
     addFile(archive, "docs/CHANGES.txt", notes);
+    addFile(archive, "docs/说明.txt", notes);
     if (zip_close(archive) != 0) {
         zip_discard(archive);
         throw std::runtime_error("cannot write " + path.toStdString());
@@ -61,6 +64,11 @@ ReleaseShelf::ReleaseShelf(const QString& stateDir)
     const QString archive = QDir(releaseDir_).filePath(archiveName(versionName));
     if (!QFileInfo::exists(archive))
         writeSampleArchive(archive, versionName);
+    // Signed afresh at each start, so that an archive put in place by hand is served signed too.
+    QFile signature(archive + QStringLiteral(".sig"));
+    if (!signature.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        !signature.write(signReleaseArchive(archive)) || !signature.flush())
+        throw std::runtime_error("cannot write " + signature.fileName().toStdString());
 }
 
 QJsonObject ReleaseShelf::versionInfo(const QString& baseUrl) const {
@@ -79,7 +87,7 @@ int ReleaseShelf::minimumVersionCode() const {
 }
 
 std::optional<QString> ReleaseShelf::archiveFor(const QString& fileName) const {
-    static const QRegularExpression safeName(QStringLiteral(R"(^[A-Za-z0-9._-]+\.zip$)"));
+    static const QRegularExpression safeName(QStringLiteral(R"(^[A-Za-z0-9._-]+\.zip(\.sig)?$)"));
     if (!safeName.match(fileName).hasMatch() || fileName.contains(QStringLiteral("..")))
         return std::nullopt;
     const QString path = QDir(releaseDir_).filePath(fileName);

@@ -8,7 +8,8 @@
 namespace kelvarn::devbackend {
 
 // The release the version service offers, from release.json of the state folder, with its
-// downloadable archive under release/ (a small sample archive is made when it is missing).
+// downloadable archive under release/ (a small sample archive is made when it is missing) and the
+// archive's detached signature beside it (".zip.sig", made with the development release key).
 class ReleaseShelf {
 public:
     explicit ReleaseShelf(const QString& stateDir);
@@ -17,7 +18,7 @@ public:
     // this server's download of the archive.
     QJsonObject versionInfo(const QString& baseUrl) const;
     int minimumVersionCode() const;
-    // The archive file for a requested download name, when it is one of ours.
+    // The archive or signature file for a requested download name, when it is one of ours.
     std::optional<QString> archiveFor(const QString& fileName) const;
 
 private:

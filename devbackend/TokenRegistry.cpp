@@ -2,6 +2,8 @@
 
 #include "RandomText.h"
 
+#include <algorithm>
+
 namespace kelvarn::devbackend {
 
 QString TokenRegistry::issue(qint64 uid, const QString& deviceIdentifier,
@@ -21,6 +23,20 @@ std::optional<Session> TokenRegistry::find(const QString& token) {
         return std::nullopt;
     }
     return *found;
+}
+
+void TokenRegistry::retire(const QString& token, std::chrono::seconds grace) {
+    const auto found = sessions_.find(token);
+    if (found != sessions_.end())
+        found->expiresAt = std::min(found->expiresAt, std::chrono::system_clock::now() + grace);
+}
+
+void TokenRegistry::revokePending(qint64 uid, const QString& deviceIdentifier) {
+    sessions_.removeIf([&](const auto& entry) {
+        const Session& session = entry.value();
+        return session.pendingVerification && session.uid == uid &&
+               session.deviceIdentifier == deviceIdentifier;
+    });
 }
 
 } // namespace kelvarn::devbackend

@@ -27,6 +27,11 @@ public:
     // The live session of a token; expired tokens are dropped and yield nothing.
     std::optional<Session> find(const QString& token);
     void revoke(const QString& token) { sessions_.remove(token); }
+    // A renewed token stays good for a short grace, so that requests signed before the renewal
+    // reached the client still go through.
+    void retire(const QString& token, std::chrono::seconds grace);
+    // Ends the sessions that a login on this device opened for its SMS check.
+    void revokePending(qint64 uid, const QString& deviceIdentifier);
 
 private:
     std::chrono::seconds lifetime_;

@@ -3,6 +3,8 @@
 #include "BuildConfig.h"
 
 #include <QJsonDocument>
+
+#include <cstdlib>
 #include <httplib.h>
 
 namespace kelvarn::devbackend {
@@ -17,9 +19,20 @@ ApiParams requestParams(const httplib::Request& request) {
     return params;
 }
 
-QString signatureProblem(const ApiParams& params) {
+QString requestProblem(const ApiParams& params, std::chrono::system_clock::time_point now,
+                       std::chrono::seconds freshness) {
     if (params.value(QStringLiteral("appkey")) != QString::fromLatin1(build::appKey))
         return QStringLiteral("无效的应用标识");
+    if (params.value(QStringLiteral("version")).isEmpty())
+        return QStringLiteral("缺少版本号");
+    bool isNumber = false;
+    const qint64 stamp = params.value(QStringLiteral("timestamp")).toLongLong(&isNumber);
+    if (!isNumber)
+        return QStringLiteral("缺少时间戳");
+    const qint64 serverTime =
+        std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+    if (std::abs(serverTime - stamp) > freshness.count())
+        return QStringLiteral("请求已过期");
     if (params.value(QStringLiteral("sign")) != requestSignature(params))
         return QStringLiteral("签名校验失败");
     return {};

@@ -7,6 +7,8 @@
 #include <QJsonValue>
 #include <QString>
 
+#include <chrono>
+
 namespace httplib {
 struct Request;
 struct Response;
@@ -17,9 +19,12 @@ namespace kelvarn::devbackend {
 // Every parameter of a request: query string, form body or the plain fields of a multipart body.
 ApiParams requestParams(const httplib::Request& request);
 
-// Whether the application key and the signature are right; the check uses the same build
+// Why a request is refused before it reaches its endpoint, or an empty text: the application key,
+// `version` and `timestamp` must be present, the timestamp within freshness of now (so a captured
+// request cannot be replayed later) and the signature right. The check uses the same build
 // constants as the client, the shared secret of the pair.
-QString signatureProblem(const ApiParams& params);
+QString requestProblem(const ApiParams& params, std::chrono::system_clock::time_point now,
+                       std::chrono::seconds freshness);
 
 void sendWire(httplib::Response& response, int code, const QString& msg,
               const QJsonValue& data = QJsonValue::Null);

@@ -2,6 +2,7 @@
 
 #include "BuildConfig.h"
 #include "lookup/NetworkAccess.h"
+#include "service/BoundedReply.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QFile>
@@ -17,7 +18,13 @@
 namespace kelvarn {
 namespace {
 
+using namespace std::chrono_literals;
+
 constexpr int maxRedirects = 5;
+// No backend reply comes near this; the sensitive-word dictionary is the largest by far.
+constexpr qint64 maxReplyBytes = 8 * 1024 * 1024;
+constexpr std::chrono::milliseconds defaultDeadline = 30s;
+constexpr std::chrono::milliseconds uploadDeadline = 120s;
 
 QNetworkRequest requestFor(const QString& path, const QByteArray& query = {}) {
     QUrl url(ApiClient::baseAddress() + path);
@@ -27,8 +34,10 @@ QNetworkRequest requestFor(const QString& path, const QByteArray& query = {}) {
     const auto headers = userAgentHeader();
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)
         request.setRawHeader(it.key().toLatin1(), it.value().toUtf8());
-    // Each request gets a connection of its own, closed once the reply has been read.
+    // Each request gets a connection of its own, closed once the reply has been read; HTTP/2
+    // would share one connection between requests to the same host.
     request.setRawHeader("Connection", "close");
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(maxRedirects);
@@ -39,20 +48,26 @@ struct ReplyDeleter {
     void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
 };
 
-QCoro::Task<ApiEnvelope> finish(QNetworkReply* rawReply) {
+QCoro::Task<ApiEnvelope> finish(QNetworkReply* rawReply, std::chrono::milliseconds deadline) {
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(rawReply);
-    co_await reply.get();
+    QByteArray body;
+    try {
+        auto reading = readBounded(reply.get(), {deadline, maxReplyBytes});
+        body = co_await std::move(reading);
+    } catch (const ReplyLimitError& error) {
+        throw ApiTransportError(error.what());
+    }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
         throw ApiTransportError(reply->errorString().toStdString());
-    co_return parseEnvelope(
-        HttpReply{status.toInt(), reply->rawHeader("Content-Type"), reply->readAll()});
+    co_return parseEnvelope(HttpReply{status.toInt(), reply->rawHeader("Content-Type"), body});
 }
 
 } // namespace
 
 QString ApiClient::baseAddress() {
-    QString base = qEnvironmentVariable("KELVARN_API_BASE");
+    // A release talks to its own backend only, whatever the environment says.
+    QString base = build::releaseBuild ? QString() : qEnvironmentVariable("KELVARN_API_BASE");
     if (base.isEmpty())
         base = QString::fromUtf8(build::apiBase);
     while (base.endsWith(QLatin1Char('/')))
@@ -77,15 +92,14 @@ QCoro::Task<ApiEnvelope> ApiClient::postForm(QString path, ApiParams params) {
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("application/x-www-form-urlencoded; charset=utf-8"));
     co_return co_await finish(
-        sharedNetworkAccess().post(request, formEncode(signParameters(params))));
+        sharedNetworkAccess().post(request, formEncode(signParameters(params))), defaultDeadline);
 }
 
 QCoro::Task<ApiEnvelope> ApiClient::getQuery(QString path, ApiParams params,
-                                             std::chrono::milliseconds timeout) {
-    QNetworkRequest request = requestFor(path, formEncode(signParameters(params)));
-    if (timeout.count() > 0)
-        request.setTransferTimeout(static_cast<int>(timeout.count()));
-    co_return co_await finish(sharedNetworkAccess().get(request));
+                                             std::chrono::milliseconds deadline) {
+    const QNetworkRequest request = requestFor(path, formEncode(signParameters(params)));
+    co_return co_await finish(sharedNetworkAccess().get(request),
+                              deadline.count() > 0 ? deadline : defaultDeadline);
 }
 
 QCoro::Task<ApiEnvelope> ApiClient::uploadFile(QString path, QString localPath) {
@@ -117,7 +131,7 @@ QCoro::Task<ApiEnvelope> ApiClient::uploadFile(QString path, QString localPath) 
 
     QNetworkReply* reply = sharedNetworkAccess().post(requestFor(path), multiPart);
     multiPart->setParent(reply);
-    co_return co_await finish(reply);
+    co_return co_await finish(reply, uploadDeadline);
 }
 
 } // namespace kelvarn

@@ -13,7 +13,8 @@
 
 namespace kelvarn {
 
-// A request that never produced an HTTP reply (refused, unreachable, TLS failure, time-out).
+// A request that never produced a whole HTTP reply (refused, unreachable, TLS failure, deadline
+// passed, reply too large).
 // Endpoint operations catch it and turn it into a failure reply with their own prefix.
 class ApiTransportError : public std::runtime_error {
 public:
@@ -27,14 +28,17 @@ class ApiClient {
 public:
     ApiClient() = delete;
 
-    // The build constant, or the KELVARN_API_BASE environment variable when set (read at each
-    // request so that tests and the local run can point the client at the stand-in backend).
+    // The build constant, or in a developer build the KELVARN_API_BASE environment variable when
+    // set (read at each request so that tests and the local run can point the client at the
+    // stand-in backend). A release build ignores the variable.
     static QString baseAddress();
 
     static QCoro::Task<ApiEnvelope> postForm(QString path, ApiParams params);
-    // timeout 0 means none: only the promotion call limits its wait.
+    // Every request ends by an overall deadline (30 s, 2 minutes for an upload; 0 here keeps the
+    // default) and its reply may not exceed a size cap: a slow or endless reply becomes a
+    // transport failure instead of a call that never returns.
     static QCoro::Task<ApiEnvelope> getQuery(QString path, ApiParams params,
-                                             std::chrono::milliseconds timeout = {});
+                                             std::chrono::milliseconds deadline = {});
     static QCoro::Task<ApiEnvelope> uploadFile(QString path, QString localPath);
 
     // application/x-www-form-urlencoded in UTF-8, as HTML forms encode it.

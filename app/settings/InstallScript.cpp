@@ -10,6 +10,9 @@ QString installScriptText(const QString& installationFolder, const QString& extr
     const QString sourcePattern = extractionFolder + QStringLiteral("\\*");
     const QStringList lines = {
         QStringLiteral("@echo off"),
+        // The script is UTF-8; without this the interpreter reads it in the OEM code page and
+        // a folder with Chinese characters in its name would be mangled.
+        QStringLiteral("chcp 65001 > nul"),
         QString(),
         QStringLiteral("if \"%~1\"==\"elevated\" goto :run_update"),
         QString(),

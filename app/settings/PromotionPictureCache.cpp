@@ -1,6 +1,7 @@
 #include "settings/PromotionPictureCache.h"
 
 #include "lookup/NetworkAccess.h"
+#include "service/BoundedReply.h"
 
 #include <QCoro/QCoroNetworkReply>
 #include <QCryptographicHash>
@@ -20,7 +21,9 @@ namespace kelvarn {
 
 namespace {
 
-constexpr auto downloadTimeout = std::chrono::seconds(8);
+constexpr auto downloadDeadline = std::chrono::seconds(8);
+// A banner picture is a few hundred kilobytes at most.
+constexpr qint64 maxPictureBytes = 5 * 1024 * 1024;
 constexpr qint64 maxAgeDays = 3;
 
 QString extensionOfPath(const QString& path) {
@@ -75,10 +78,15 @@ QCoro::Task<PromotionItem> PromotionPictureCache::cache(PromotionItem item, int 
         co_return item;
 
     QNetworkRequest request(address);
-    request.setTransferTimeout(static_cast<int>(
-        std::chrono::duration_cast<std::chrono::milliseconds>(downloadTimeout).count()));
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     std::unique_ptr<QNetworkReply> reply(sharedNetworkAccess().get(request));
-    co_await reply.get();
+    QByteArray body;
+    try {
+        auto reading = readBounded(reply.get(), {downloadDeadline, maxPictureBytes});
+        body = co_await std::move(reading);
+    } catch (const ReplyLimitError&) {
+        co_return item;
+    }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
         co_return item;
@@ -92,7 +100,6 @@ QCoro::Task<PromotionItem> PromotionPictureCache::cache(PromotionItem item, int 
             QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex()) +
         extensionFor(address, QString::fromLatin1(reply->rawHeader("Content-Type")));
     QFile file(folder.filePath(fileName));
-    const QByteArray body = reply->readAll();
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(body) != body.size() ||
         !file.flush())
         co_return item;

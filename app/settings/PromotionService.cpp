@@ -147,13 +147,15 @@ QCoro::Task<void> PromotionService::refreshPlatOrThrow(int plat, int size) {
         items.append(std::move(item));
     }
     items_.insert(plat, items);
-    versions_.insert(plat, version);
     Q_EMIT changed();
     if (!database_)
         throw std::runtime_error("共享数据库未初始化");
     auto writing = PromotionCacheStore(database_).write(
         plat, {compactJson(cached), version, now_().toMSecsSinceEpoch()});
     co_await std::move(writing);
+    // Only a version that reached the cache counts as current: after a failed write the next
+    // refresh (30 seconds later) sees a new version again and writes it.
+    versions_.insert(plat, version);
 }
 
 } // namespace kelvarn

@@ -1,45 +1,65 @@
 #include "settings/ReleaseSignature.h"
 
-#include <QFileInfo>
+#include <QCryptographicHash>
+#include <QFile>
 
-#ifdef Q_OS_WIN
-#include <windows.h>
+#include <openssl/evp.h>
 
-#include <softpub.h>
-#include <wintrust.h>
-#endif
+#include <memory>
 
 namespace kelvarn {
 
-std::optional<QString> releaseSignatureProblem(const QString& executablePath) {
-    if (!QFileInfo(executablePath).isFile())
-        return QStringLiteral("安装包中缺少程序文件 %1").arg(QFileInfo(executablePath).fileName());
-#ifdef Q_OS_WIN
-    const std::wstring path = executablePath.toStdWString();
-    WINTRUST_FILE_INFO fileInfo{};
-    fileInfo.cbStruct = sizeof fileInfo;
-    fileInfo.pcwszFilePath = path.c_str();
+namespace {
 
-    WINTRUST_DATA trustData{};
-    trustData.cbStruct = sizeof trustData;
-    trustData.dwUIChoice = WTD_UI_NONE;
-    trustData.fdwRevocationChecks = WTD_REVOKE_WHOLECHAIN;
-    trustData.dwUnionChoice = WTD_CHOICE_FILE;
-    trustData.pFile = &fileInfo;
-    trustData.dwStateAction = WTD_STATEACTION_VERIFY;
+constexpr qsizetype ed25519KeyBytes = 32;
+constexpr qsizetype ed25519SignatureBytes = 64;
 
-    GUID policy = WINTRUST_ACTION_GENERIC_VERIFY_V2;
-    const LONG status =
-        WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &policy, &trustData);
-    trustData.dwStateAction = WTD_STATEACTION_CLOSE;
-    WinVerifyTrust(static_cast<HWND>(INVALID_HANDLE_VALUE), &policy, &trustData);
-    if (status != ERROR_SUCCESS)
-        return QStringLiteral("程序文件签名校验失败 (0x%1)")
-            .arg(static_cast<quint32>(status), 8, 16, QLatin1Char('0'));
+using PublicKey = std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)>;
+using DigestContext = std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)>;
+
+std::optional<QByteArray> decodeBase64(const QByteArray& text) {
+    auto decoded =
+        QByteArray::fromBase64Encoding(text.trimmed(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return *decoded;
+}
+
+} // namespace
+
+std::optional<QString> archiveSignatureProblem(const QString& archivePath,
+                                               const QByteArray& signatureBase64,
+                                               const QByteArray& publicKeyBase64) {
+    const auto keyBytes = decodeBase64(publicKeyBase64);
+    if (!keyBytes || keyBytes->size() != ed25519KeyBytes)
+        return QStringLiteral("更新公钥无效");
+    const auto signature = decodeBase64(signatureBase64);
+    if (!signature || signature->size() != ed25519SignatureBytes)
+        return QStringLiteral("更新包签名格式无效");
+
+    QFile archive(archivePath);
+    QCryptographicHash digest(QCryptographicHash::Sha512);
+    if (!archive.open(QIODevice::ReadOnly) || !digest.addData(&archive))
+        return QStringLiteral("无法读取更新包 %1: %2").arg(archivePath, archive.errorString());
+    const QByteArray message = digest.result();
+
+    PublicKey key(
+        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
+                                    reinterpret_cast<const unsigned char*>(keyBytes->constData()),
+                                    static_cast<std::size_t>(keyBytes->size())),
+        &EVP_PKEY_free);
+    DigestContext context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!key || !context ||
+        EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
+        return QStringLiteral("无法校验更新包签名");
+    const int verified = EVP_DigestVerify(
+        context.get(), reinterpret_cast<const unsigned char*>(signature->constData()),
+        static_cast<std::size_t>(signature->size()),
+        reinterpret_cast<const unsigned char*>(message.constData()),
+        static_cast<std::size_t>(message.size()));
+    if (verified != 1)
+        return QStringLiteral("更新包签名校验失败");
     return std::nullopt;
-#else
-    return QStringLiteral("此平台无法校验程序文件签名");
-#endif
 }
 
 } // namespace kelvarn

@@ -26,7 +26,31 @@ void makeFolder(const QString& path) {
         failUpdate(QStringLiteral("cannot create folder %1").arg(path));
 }
 
-void writeEntry(zip_t* archive, zip_uint64_t index, const QString& target) {
+QString tooLarge(const ArchiveLimits& limits) {
+    return QStringLiteral("更新包解压后超过 %1 字节").arg(limits.maxTotalBytes);
+}
+
+// The declared sizes, checked before anything is written.
+void checkDeclaredSize(zip_t* archive, zip_int64_t count, const ArchiveLimits& limits) {
+    if (count < 0)
+        failUpdate(QStringLiteral("cannot read the archive's entries"));
+    if (count > limits.maxEntries)
+        failUpdate(QStringLiteral("更新包的条目超过 %1 个").arg(limits.maxEntries));
+    zip_uint64_t declared = 0;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t stat;
+        if (zip_stat_index(archive, static_cast<zip_uint64_t>(i), 0, &stat) != 0 ||
+            !(stat.valid & ZIP_STAT_SIZE))
+            failUpdate(QStringLiteral("cannot read the archive's entries"));
+        declared += stat.size;
+        if (declared > static_cast<zip_uint64_t>(limits.maxTotalBytes))
+            failUpdate(tooLarge(limits));
+    }
+}
+
+// Writes one entry, counting what it inflates to against the bytes still allowed.
+void writeEntry(zip_t* archive, zip_uint64_t index, const QString& target, qint64& allowed,
+                const ArchiveLimits& limits) {
     ZipEntry entry(zip_fopen_index(archive, index, 0), &zip_fclose);
     if (!entry)
         failUpdate(QStringLiteral("cannot read %1: %2")
@@ -41,6 +65,9 @@ void writeEntry(zip_t* archive, zip_uint64_t index, const QString& target) {
             failUpdate(QStringLiteral("cannot unpack %1").arg(target));
         if (read == 0)
             break;
+        allowed -= read;
+        if (allowed < 0)
+            failUpdate(tooLarge(limits));
         if (file.write(buffer, read) != read)
             failUpdate(QStringLiteral("cannot write %1: %2").arg(target, file.errorString()));
     }
@@ -54,7 +81,8 @@ bool isInsideFolder(const QString& dir, const QString& entryName) {
     return target.startsWith(root + u'/');
 }
 
-void extractUpdateArchive(const QString& archivePath, const QString& targetDir) {
+void extractUpdateArchive(const QString& archivePath, const QString& targetDir,
+                          ArchiveLimits limits) {
     int error = 0;
     ZipArchive archive(zip_open(QFile::encodeName(archivePath).constData(), ZIP_RDONLY, &error),
                        &zip_discard);
@@ -65,9 +93,13 @@ void extractUpdateArchive(const QString& archivePath, const QString& targetDir) 
         zip_error_fini(&zipError);
         failUpdate(QStringLiteral("cannot open archive %1: %2").arg(archivePath, reason));
     }
-    const QString root = QDir::cleanPath(QDir(targetDir).absolutePath());
-    makeFolder(root);
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    checkDeclaredSize(archive.get(), count, limits);
+    const QString root = QDir::cleanPath(QDir(targetDir).absolutePath());
+    if (QFileInfo::exists(root) && !QDir(root).removeRecursively())
+        failUpdate(QStringLiteral("cannot empty folder %1").arg(root));
+    makeFolder(root);
+    qint64 allowed = limits.maxTotalBytes;
     for (zip_int64_t i = 0; i < count; ++i) {
         const auto index = static_cast<zip_uint64_t>(i);
         const char* rawName = zip_get_name(archive.get(), index, ZIP_FL_ENC_GUESS);
@@ -82,7 +114,7 @@ void extractUpdateArchive(const QString& archivePath, const QString& targetDir) 
             continue;
         }
         makeFolder(QFileInfo(target).absolutePath());
-        writeEntry(archive.get(), index, target);
+        writeEntry(archive.get(), index, target, allowed, limits);
     }
 }
 

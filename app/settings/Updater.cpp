@@ -1,5 +1,6 @@
 #include "settings/Updater.h"
 
+#include "BuildConfig.h"
 #include "settings/InstallScript.h"
 #include "settings/ReleaseDownload.h"
 #include "settings/ReleaseSignature.h"
@@ -12,9 +13,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSaveFile>
-#include <QUrl>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
@@ -24,9 +26,33 @@ namespace kelvarn {
 
 namespace {
 
-bool isUsableVersionText(const QString& version) {
-    return !version.isEmpty() && !version.contains(u'/') && !version.contains(u'\\') &&
-           !version.contains(QStringLiteral(".."));
+// A detached signature is 88 characters of Base64; anything much larger is not one.
+constexpr qint64 maxSignatureBytes = 1024;
+
+bool isLoopback(const QUrl& url) {
+    const QHostAddress address(url.host());
+    return url.host() == u"localhost" || (!address.isNull() && address.isLoopback());
+}
+
+void runInstallScript(const QString& scriptPath) {
+    if (!QProcess::startDetached(QStringLiteral("cmd.exe"),
+                                 {QStringLiteral("/c"), QDir::toNativeSeparators(scriptPath)}))
+        failUpdate(QStringLiteral("cannot start the install script"));
+    QCoreApplication::exit(0);
+}
+
+// Runs a step that may throw on a worker thread. QtConcurrent carries only QException across, so
+// a failure comes back as its text.
+template <typename Step> QCoro::Task<void> runOffThread(Step step) {
+    auto guarded = [step = std::move(step)]() -> std::optional<QString> {
+        try {
+            return step();
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+    };
+    if (const auto problem = co_await QtConcurrent::run(std::move(guarded)))
+        failUpdate(*problem);
 }
 
 } // namespace
@@ -37,19 +63,33 @@ Updater& Updater::instance() {
 }
 
 Updater::Updater(QObject* parent)
-    : QObject(parent) {}
+    : QObject(parent)
+    , installStep_(runInstallScript) {}
 
 QString Updater::workFolder() const {
     return workFolder_.isEmpty() ? QDir::tempPath() : workFolder_;
+}
+
+bool Updater::isUsableVersionText(const QString& version) {
+    static const QRegularExpression plain(QStringLiteral("^[0-9A-Za-z._-]+$"));
+    return plain.match(version).hasMatch() && !version.contains(QStringLiteral(".."));
 }
 
 QUrl Updater::downloadAddressFor(const QString& url) {
     QString address = url.trimmed();
     address.replace(QStringLiteral(".exe"), QStringLiteral(".zip"));
     const QUrl parsed(address, QUrl::StrictMode);
-    if (!parsed.isValid() || parsed.scheme() != u"https" || parsed.host().isEmpty())
+    const bool secure = parsed.scheme() == u"https" ||
+                        (!build::releaseBuild && parsed.scheme() == u"http" && isLoopback(parsed));
+    if (!parsed.isValid() || !secure || parsed.host().isEmpty())
         failUpdate(QStringLiteral("下载地址必须是 https 地址: %1").arg(url));
     return parsed;
+}
+
+QUrl Updater::signatureAddressFor(const QUrl& archiveAddress) {
+    QUrl address = archiveAddress;
+    address.setPath(archiveAddress.path() + QStringLiteral(".sig"));
+    return address;
 }
 
 QCoro::Task<void> Updater::startUpdate(QString url, QString version) {
@@ -79,50 +119,39 @@ QCoro::Task<void> Updater::runUpdate(QString url, QString version) {
     const QString archivePath = folder.filePath(QStringLiteral("update_%1.zip").arg(version));
     co_await downloadToFile(address, archivePath,
                             [this](double fraction) { setProgress(fraction); });
+    const QByteArray signature =
+        co_await downloadSmallFile(signatureAddressFor(address), maxSignatureBytes);
     setProgress(1);
 
+    // Nothing of the archive is unpacked before its signature holds. Hashing and unpacking take
+    // long enough to freeze the window, so both run on a worker thread.
+    auto verify = [archivePath, signature] {
+        return archiveSignatureProblem(archivePath, signature, build::updatePublicKey);
+    };
+    co_await runOffThread(std::move(verify));
     const QString extractionFolder =
         folder.filePath(QStringLiteral("update_extracted_%1").arg(version));
-    // Unpacking and the signature check take long enough to freeze the window: they run on a
-    // worker thread. QtConcurrent carries only QException across, so the unpack failure comes
-    // back as its text.
     auto extract = [archivePath, extractionFolder]() -> std::optional<QString> {
-        try {
-            extractUpdateArchive(archivePath, extractionFolder);
-        } catch (const std::exception& e) {
-            return QString::fromUtf8(e.what());
-        }
+        extractUpdateArchive(archivePath, extractionFolder);
         return std::nullopt;
     };
-    if (const auto problem = co_await QtConcurrent::run(std::move(extract)))
-        failUpdate(*problem);
-
-    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-    auto checkSignature = [executable = QDir(extractionFolder).filePath(program)] {
-        return releaseSignatureProblem(executable);
-    };
-    if (const auto problem = co_await QtConcurrent::run(std::move(checkSignature)))
-        failUpdate(*problem);
+    co_await runOffThread(std::move(extract));
 
     appendLog(QStringLiteral("Start update. Executable: %1\nExtracted: %2\n")
                   .arg(QCoreApplication::applicationFilePath(), extractionFolder));
-    launchInstallScript(extractionFolder);
-    QCoreApplication::exit(0);
+    installStep_(writeInstallScript(extractionFolder));
 }
 
-void Updater::launchInstallScript(const QString& extractionFolder) const {
+QString Updater::writeInstallScript(const QString& extractionFolder) const {
     const QString scriptPath = QDir(workFolder()).filePath(QStringLiteral("update.bat"));
     QSaveFile script(scriptPath);
-    const QString installationFolder = QCoreApplication::applicationDirPath();
-    const QString text = installScriptText(
-        QDir::toNativeSeparators(installationFolder), QDir::toNativeSeparators(extractionFolder),
-        QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-    if (!script.open(QIODevice::WriteOnly) || script.write(text.toLocal8Bit()) < 0 ||
-        !script.commit())
+    const QString text =
+        installScriptText(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()),
+                          QDir::toNativeSeparators(extractionFolder),
+                          QFileInfo(QCoreApplication::applicationFilePath()).fileName());
+    if (!script.open(QIODevice::WriteOnly) || script.write(text.toUtf8()) < 0 || !script.commit())
         failUpdate(QStringLiteral("cannot write %1: %2").arg(scriptPath, script.errorString()));
-    if (!QProcess::startDetached(QStringLiteral("cmd.exe"),
-                                 {QStringLiteral("/c"), QDir::toNativeSeparators(scriptPath)}))
-        failUpdate(QStringLiteral("cannot start the install script"));
+    return scriptPath;
 }
 
 void Updater::setProgress(double progress) {

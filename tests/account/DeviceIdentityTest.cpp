@@ -1,13 +1,13 @@
 #include "account/DeviceIdentity.h"
+#include "support/AwaitTask.h"
 
-#include <QCryptographicHash>
 #include <gtest/gtest.h>
 
 using namespace kelvarn;
 
+// The expected identifier was computed outside this code: printf '%s' eth1pc-01 | md5sum
 TEST(DeviceIdentity, HashesTheFirstUsableInterfaceWithTheHostName) {
-    const QString expected =
-        QString::fromLatin1(QCryptographicHash::hash("eth1pc-01", QCryptographicHash::Md5).toHex());
+    const QString expected = QStringLiteral("cd5cabfb9b8a21d53ca04164734a5174");
     EXPECT_EQ(deviceIdentifierFrom({{QStringLiteral("lo"), true, true},
                                     {QStringLiteral("eth0"), false, false},
                                     {QStringLiteral("eth1"), true, false},
@@ -23,8 +23,8 @@ TEST(DeviceIdentity, LoopbackOnlyMachineGetsTheDefaultIdentifier) {
 }
 
 TEST(DeviceIdentity, IsComputedOncePerProcess) {
-    const QString first = QCoro::waitFor(getDeviceIdentifier());
+    const QString first = awaitTask(getDeviceIdentifier());
     EXPECT_EQ(first.size() == 32 || first == u"default_device_id", true);
-    EXPECT_EQ(QCoro::waitFor(getDeviceIdentifier()), first);
-    EXPECT_FALSE(QCoro::waitFor(getDeviceName()).isEmpty());
+    EXPECT_EQ(awaitTask(getDeviceIdentifier()), first);
+    EXPECT_FALSE(awaitTask(getDeviceName()).isEmpty());
 }

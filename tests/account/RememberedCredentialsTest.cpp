@@ -1,4 +1,5 @@
 #include "account/RememberedCredentials.h"
+#include "support/AwaitTask.h"
 
 #include <QHash>
 #include <gtest/gtest.h>
@@ -35,34 +36,32 @@ public:
 TEST(RememberedCredentials, SaveLoadAndClear) {
     MemorySecretStore store;
     RememberedCredentials credentials(store);
-    EXPECT_TRUE(
-        QCoro::waitFor(credentials.save(true, QStringLiteral("alice"), QStringLiteral("pw"))));
-    const auto loaded = QCoro::waitFor(credentials.load());
+    EXPECT_TRUE(awaitTask(credentials.save(true, QStringLiteral("alice"), QStringLiteral("pw"))));
+    const auto loaded = awaitTask(credentials.load());
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(loaded->account, QStringLiteral("alice"));
     EXPECT_EQ(loaded->password, QStringLiteral("pw"));
     EXPECT_EQ(loaded->placeholder.size(), 35);
     EXPECT_EQ(loaded->placeholder, QString(35, loaded->placeholder.front()));
 
-    EXPECT_TRUE(
-        QCoro::waitFor(credentials.save(false, QStringLiteral("alice"), QStringLiteral("pw"))));
+    EXPECT_TRUE(awaitTask(credentials.save(false, QStringLiteral("alice"), QStringLiteral("pw"))));
     EXPECT_TRUE(store.values.isEmpty());
-    EXPECT_FALSE(QCoro::waitFor(credentials.load()).has_value());
+    EXPECT_FALSE(awaitTask(credentials.load()).has_value());
 }
 
 TEST(RememberedCredentials, OnlyAnAccountStoredLoadsNothing) {
     MemorySecretStore store;
     store.values.insert(QStringLiteral("remembered_login_account"), QStringLiteral("alice"));
-    EXPECT_FALSE(QCoro::waitFor(RememberedCredentials(store).load()).has_value());
+    EXPECT_FALSE(awaitTask(RememberedCredentials(store).load()).has_value());
 }
 
 TEST(RememberedCredentials, SaveReportsAStoreThatFailsOrDoesNotKeepTheValues) {
     MemorySecretStore failing;
     failing.failWrites = true;
-    EXPECT_FALSE(QCoro::waitFor(
+    EXPECT_FALSE(awaitTask(
         RememberedCredentials(failing).save(true, QStringLiteral("a"), QStringLiteral("p"))));
     MemorySecretStore forgetful;
     forgetful.loseWrites = true;
-    EXPECT_FALSE(QCoro::waitFor(
+    EXPECT_FALSE(awaitTask(
         RememberedCredentials(forgetful).save(true, QStringLiteral("a"), QStringLiteral("p"))));
 }

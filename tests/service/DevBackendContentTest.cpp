@@ -1,4 +1,5 @@
 #include "DevBackendFixture.h"
+#include "support/AwaitTask.h"
 
 #include "DeletionSchedule.h"
 #include "account/SessionStore.h"
@@ -35,8 +36,11 @@ TEST_F(DevBackendContentTest, DeletionTimesMapEveryNormalisedName) {
     const QStringList names = oneNameOfEachKind();
     const QString upperCased = QStringLiteral("  ") + names.at(2).toUpper();
 
+    // The stand-in counts from its own clock's day, which may turn during the request.
+    const QDateTime before = QDateTime::currentDateTimeUtc();
     const auto results =
-        QCoro::waitFor(lookupDeletionTimes({names.at(0), names.at(1), names.at(2), upperCased}));
+        awaitTask(lookupDeletionTimes({names.at(0), names.at(1), names.at(2), upperCased}));
+    const QDateTime after = QDateTime::currentDateTimeUtc();
 
     ASSERT_EQ(results.size(), 3);
     const LookupResult unlisted = results.value(names.at(0));
@@ -51,10 +55,12 @@ TEST_F(DevBackendContentTest, DeletionTimesMapEveryNormalisedName) {
     EXPECT_EQ(withoutTime.statusText, QStringLiteral("已获取"));
 
     const LookupResult withTime = results.value(names.at(2));
-    const qint64 endTime =
-        *devbackend::deletionTimeFor(names.at(2), QDateTime::currentDateTimeUtc());
-    EXPECT_EQ(withTime.deleteTime,
-              QDateTime::fromSecsSinceEpoch(endTime).toString(QStringLiteral("yyyy-MM-dd")));
+    QStringList possibleDates;
+    for (const QDateTime& now : {before, after})
+        possibleDates.append(
+            QDateTime::fromSecsSinceEpoch(*devbackend::deletionTimeFor(names.at(2), now))
+                .toString(QStringLiteral("yyyy-MM-dd")));
+    EXPECT_TRUE(possibleDates.contains(withTime.deleteTime)) << withTime.deleteTime.toStdString();
     EXPECT_EQ(withTime.statusText, QStringLiteral("已获取"));
     EXPECT_TRUE(withTime.success);
 }
@@ -67,7 +73,7 @@ TEST_F(DevBackendContentTest, DeletionDateTextOfTheEpochSeconds) {
 }
 
 TEST_F(DevBackendContentTest, VersionInfoPointsAtADownloadableArchive) {
-    const ApiEnvelope info = QCoro::waitFor(backend::lastVersion());
+    const ApiEnvelope info = awaitTask(backend::lastVersion());
     ASSERT_TRUE(isServiceOk(info));
     EXPECT_EQ(info.value(QStringLiteral("VerCode")).toInt(), 403);
     QString url = info.value(QStringLiteral("VerUrl")).toString();
@@ -80,20 +86,20 @@ TEST_F(DevBackendContentTest, VersionInfoPointsAtADownloadableArchive) {
 }
 
 TEST_F(DevBackendContentTest, SensitiveWordsOnlyWhenTheVersionDiffers) {
-    const ApiEnvelope full = QCoro::waitFor(backend::sensitiveWords(QString()));
+    const ApiEnvelope full = awaitTask(backend::sensitiveWords(QString()));
     ASSERT_TRUE(isServiceOk(full));
     const QString version = full.value(QStringLiteral("Version")).toString();
     EXPECT_FALSE(version.isEmpty());
     EXPECT_FALSE(full.value(QStringLiteral("Dict")).toArray().isEmpty());
 
-    const ApiEnvelope same = QCoro::waitFor(backend::sensitiveWords(version));
+    const ApiEnvelope same = awaitTask(backend::sensitiveWords(version));
     EXPECT_TRUE(isServiceOk(same));
     EXPECT_TRUE(same.value(QStringLiteral("Dict")).toArray().isEmpty());
 }
 
 TEST_F(DevBackendContentTest, PromotionsPerPlacementWithServedPictures) {
     for (const auto& [plat, size] : {std::pair{9, 4}, std::pair{10, 1}, std::pair{11, 1}}) {
-        const ApiEnvelope reply = QCoro::waitFor(backend::promotions(plat, size));
+        const ApiEnvelope reply = awaitTask(backend::promotions(plat, size));
         ASSERT_TRUE(isServiceOk(reply)) << plat;
         EXPECT_FALSE(reply.value(QStringLiteral("ActivityBeta")).toString().isEmpty());
         const QJsonArray list = reply.value(QStringLiteral("List")).toArray();
@@ -106,6 +112,9 @@ TEST_F(DevBackendContentTest, PromotionsPerPlacementWithServedPictures) {
 }
 
 TEST_F(DevBackendContentTest, FeedbackWithUploadedPictureAndCaptcha) {
+    const qint64 uid = backend().addUser(QStringLiteral("feedback1"), QStringLiteral("pw"),
+                                         QStringLiteral("13200000000"));
+    signIn(QStringLiteral("feedback1"), QStringLiteral("pw"), QStringLiteral("dev-G"), uid);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("截图 1.png"));
     QFile picture(path);
@@ -114,30 +123,30 @@ TEST_F(DevBackendContentTest, FeedbackWithUploadedPictureAndCaptcha) {
     picture.write(bytes);
     picture.close();
 
-    const auto address = QCoro::waitFor(backend::uploadSuggestionImage(path));
+    const auto address = awaitTask(backend::uploadSuggestionImage(path));
     ASSERT_TRUE(address);
     EXPECT_TRUE(address->endsWith(QStringLiteral(".png"))) << address->toStdString();
     const auto stored = fetch(*address);
     ASSERT_TRUE(stored);
     EXPECT_EQ(QByteArray::fromStdString(stored->body), bytes);
 
-    ASSERT_TRUE(QCoro::waitFor(backend::feedbackCaptcha()));
+    ASSERT_TRUE(awaitTask(backend::feedbackCaptcha()));
     const QString wrong =
-        QCoro::waitFor(backend::addSuggestion(QStringLiteral("标题"), QStringLiteral("内容"),
-                                              {*address}, QStringLiteral("????")))
+        awaitTask(backend::addSuggestion(QStringLiteral("标题"), QStringLiteral("内容"), {*address},
+                                         QStringLiteral("????")))
             .msg();
     EXPECT_EQ(wrong, QStringLiteral("验证码错误"));
 
-    ASSERT_TRUE(QCoro::waitFor(backend::feedbackCaptcha()));
+    ASSERT_TRUE(awaitTask(backend::feedbackCaptcha()));
     const QString answer = lastConsoleValue(QStringLiteral("反馈验证码:"));
-    const ApiEnvelope accepted = QCoro::waitFor(backend::addSuggestion(
+    const ApiEnvelope accepted = awaitTask(backend::addSuggestion(
         QStringLiteral("标题"), QStringLiteral("第一行\r\n第二行\r第三行"), {*address}, answer));
     EXPECT_EQ(accepted.code(), 100000);
 }
 
 TEST_F(DevBackendContentTest, UsageEventsAreAccepted) {
     const ApiEnvelope reply =
-        QCoro::waitFor(backend::addUsageEvent(3, 5, 4, QStringLiteral("导入关注12个域名")));
+        awaitTask(backend::addUsageEvent(3, 5, 4, QStringLiteral("导入关注12个域名")));
     EXPECT_TRUE(isServiceOk(reply));
 }
 

@@ -1,4 +1,5 @@
 #include "DevBackendFixture.h"
+#include "support/AwaitTask.h"
 
 #include "account/SessionStore.h"
 #include "service/BackendEndpoints.h"
@@ -17,15 +18,15 @@ QStringList DevBackendFixture::console_;
 std::mutex DevBackendFixture::consoleMutex_;
 
 namespace {
-QTemporaryDir* stateDir = nullptr;
+QTemporaryDir* stateFolder = nullptr;
 }
 
 void DevBackendFixture::SetUpTestSuite() {
     if (backend_)
         return;
-    stateDir = new QTemporaryDir;
+    stateFolder = new QTemporaryDir;
     devbackend::DevBackendOptions options;
-    options.stateDir = stateDir->path();
+    options.stateDir = stateFolder->path();
     options.port = 0;
     options.console = [](const QString& line) {
         const std::lock_guard lock(consoleMutex_);
@@ -35,10 +36,14 @@ void DevBackendFixture::SetUpTestSuite() {
     backend_->start();
 }
 
+QString DevBackendFixture::stateDir() {
+    return stateFolder->path();
+}
+
 void DevBackendFixture::TearDownTestSuite() {
     backend_.reset();
-    delete stateDir;
-    stateDir = nullptr;
+    delete stateFolder;
+    stateFolder = nullptr;
 }
 
 void DevBackendFixture::SetUp() {
@@ -72,20 +77,20 @@ ApiEnvelope DevBackendFixture::loginWithKey(const QString& publicKey, const QStr
                                   true,
                                   std::move(imageCode),
                                   std::move(smsCode)};
-    return QCoro::waitFor(backend::login(request));
+    return awaitTask(backend::login(request));
 }
 
 DevBackendFixture::SignInSteps DevBackendFixture::signIn(const QString& account,
                                                          const QString& password,
                                                          const QString& device, qint64 uid) {
     const QString key =
-        QCoro::waitFor(backend::publicKey()).value(QStringLiteral("PublicKey")).toString();
+        awaitTask(backend::publicKey()).value(QStringLiteral("PublicKey")).toString();
     SignInSteps steps;
     steps.first = loginWithKey(key, account, password, device);
     const QJsonObject first = steps.first.value(QStringLiteral("data")).toObject();
     SessionStore::instance().setAccessToken(first.value(QStringLiteral("token")).toString());
     if (first.value(QStringLiteral("tip")).toInt() == 301) {
-        steps.smsSent = QCoro::waitFor(backend::sendSmsCode());
+        steps.smsSent = awaitTask(backend::sendSmsCode());
         const QString code = lastConsoleValue(QStringLiteral("(uid %1):").arg(uid));
         steps.verified = loginWithKey(key, account, password, device, {}, code);
         SessionStore::instance().setAccessToken(steps.verified.value(QStringLiteral("data"))

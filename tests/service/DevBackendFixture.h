@@ -25,6 +25,8 @@ protected:
     void TearDown() override;
 
     static kelvarn::devbackend::DevBackend& backend() { return *backend_; }
+    // The stand-in's state folder (its users, release archive, promotions).
+    static QString stateDir();
     // The text after `marker` on the newest console line that contains it.
     static QString lastConsoleValue(const QString& marker);
 

@@ -1,4 +1,5 @@
 #include "service/BackendEndpoints.h"
+#include "support/AwaitTask.h"
 
 #include <QCoro/QCoroTask>
 #include <QTcpServer>
@@ -77,7 +78,7 @@ TEST_F(EndpointFailureTest, ReplyOperationsCarryTheirPrefix) {
          }},
     };
     for (const PrefixedOperation& operation : operations) {
-        const ApiEnvelope reply = QCoro::waitFor(operation.call());
+        const ApiEnvelope reply = awaitTask(operation.call());
         const QString expected = QString::fromUtf8(operation.prefix);
         EXPECT_EQ(reply.code(), -1) << operation.prefix;
         EXPECT_TRUE(reply.msg().startsWith(expected) && reply.msg().size() > expected.size())
@@ -88,17 +89,17 @@ TEST_F(EndpointFailureTest, ReplyOperationsCarryTheirPrefix) {
 }
 
 TEST_F(EndpointFailureTest, LoginReportsTheFixedConnectionText) {
-    const ApiEnvelope reply = QCoro::waitFor(backend::login({}));
+    const ApiEnvelope reply = awaitTask(backend::login({}));
     EXPECT_EQ(reply.code(), -1);
     EXPECT_EQ(reply.msg(), QStringLiteral("网络连接失败，请稍后重试"));
 }
 
 TEST_F(EndpointFailureTest, OperationsWithoutReplyYieldNothing) {
-    EXPECT_FALSE(QCoro::waitFor(backend::loginCaptcha(QStringLiteral("demo"))));
-    EXPECT_FALSE(QCoro::waitFor(backend::feedbackCaptcha()));
-    EXPECT_FALSE(QCoro::waitFor(
-        backend::uploadSuggestionImage(QStringLiteral(KELVARN_SOURCE_DIR "/README.md"))));
-    const auto dates = QCoro::waitFor(backend::deletionDates({QStringLiteral("a.com")}));
+    EXPECT_FALSE(awaitTask(backend::loginCaptcha(QStringLiteral("demo"))));
+    EXPECT_FALSE(awaitTask(backend::feedbackCaptcha()));
+    EXPECT_FALSE(
+        awaitTask(backend::uploadSuggestionImage(QStringLiteral(KELVARN_SOURCE_DIR "/README.md"))));
+    const auto dates = awaitTask(backend::deletionDates({QStringLiteral("a.com")}));
     EXPECT_TRUE(dates.dates.isEmpty());
     ASSERT_TRUE(dates.failure);
     EXPECT_TRUE(dates.failure->contains(QStringLiteral("Connection refused")));

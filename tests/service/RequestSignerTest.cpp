@@ -53,6 +53,26 @@ TEST_F(RequestSignerTest, LoginParametersAreSignedInCodeUnitOrder) {
     EXPECT_EQ(signedParams.value(QStringLiteral("version")), QStringLiteral("S40003"));
 }
 
+// A known answer computed outside this code, for keys that sort differently with and without
+// regard to case (aType before account, vPlat and vType before version), with the development
+// signing secret:
+//   printf '%s' 1demo5f3a9c1e7b2d4a601700000000tok23S40003Qm7rTz4Kpx8Vn2Lw5 | md5sum
+// Ordered without regard to case the buffer would be
+// demo5f3a9c1e7b2d4a6011700000000tokS4000323… and the digest bad0b11d….
+TEST_F(RequestSignerTest, KnownAnswerPinsTheCaseSensitiveKeyOrder) {
+    if (secret() != QStringLiteral("Qm7rTz4Kpx8Vn2Lw5"))
+        GTEST_SKIP() << "built with another signing secret than the development one";
+    const ApiParams params{{QStringLiteral("account"), QStringLiteral("demo")},
+                           {QStringLiteral("appkey"), QStringLiteral("5f3a9c1e7b2d4a60")},
+                           {QStringLiteral("aType"), QStringLiteral("1")},
+                           {QStringLiteral("timestamp"), QStringLiteral("1700000000")},
+                           {QStringLiteral("token"), QStringLiteral("tok")},
+                           {QStringLiteral("version"), QStringLiteral("S40003")},
+                           {QStringLiteral("vPlat"), QStringLiteral("2")},
+                           {QStringLiteral("vType"), QStringLiteral("3")}};
+    EXPECT_EQ(requestSignature(params), QStringLiteral("bb0087dcc8dc1bc7b5af2ebaf4b11a35"));
+}
+
 TEST_F(RequestSignerTest, EmptyValuesAreSentButNotSigned) {
     const ApiParams withEmpty = signParameters(
         {{QStringLiteral("a"), QString()}, {QStringLiteral("b"), QStringLiteral("x")}});

@@ -21,4 +21,22 @@ TEST(TokenRegistryTest, TokensLiveForTheirLifetimeOnly) {
     EXPECT_FALSE(longLived.find(live));
 }
 
+TEST(TokenRegistryTest, RetiredTokensLastTheirGraceAndVerifiedLoginsEndPendingOnes) {
+    TokenRegistry tokens(std::chrono::hours(1));
+    const QString renewedNow = tokens.issue(1, QStringLiteral("dev"), false);
+    const QString renewedWithGrace = tokens.issue(1, QStringLiteral("dev"), false);
+    tokens.retire(renewedNow, std::chrono::seconds(0));
+    tokens.retire(renewedWithGrace, std::chrono::minutes(1));
+    EXPECT_FALSE(tokens.find(renewedNow));
+    EXPECT_TRUE(tokens.find(renewedWithGrace));
+
+    const QString pending = tokens.issue(2, QStringLiteral("dev"), true);
+    const QString otherDevice = tokens.issue(2, QStringLiteral("laptop"), true);
+    const QString verified = tokens.issue(2, QStringLiteral("dev"), false);
+    tokens.revokePending(2, QStringLiteral("dev"));
+    EXPECT_FALSE(tokens.find(pending));
+    EXPECT_TRUE(tokens.find(otherDevice));
+    EXPECT_TRUE(tokens.find(verified));
+}
+
 } // namespace

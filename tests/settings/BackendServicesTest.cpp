@@ -1,5 +1,6 @@
 // The sensitive-word sync and the promotion refresh against the stand-in backend over HTTP.
 #include "DevBackendFixture.h"
+#include "OverrunServer.h"
 #include "SharedTables.h"
 
 #include "service/BackendEndpoints.h"
@@ -11,6 +12,7 @@
 #include "settings/SensitiveWordStore.h"
 #include "settings/UpdateArchive.h"
 #include "settings/UpdateCheck.h"
+#include "support/AwaitTask.h"
 
 #include <QDirIterator>
 #include <QJsonArray>
@@ -48,7 +50,7 @@ protected:
     }
 
     std::optional<PromotionCacheStore::Row> cacheRow(int plat) {
-        return QCoro::waitFor(PromotionCacheStore(database).read(plat));
+        return awaitTask(PromotionCacheStore(database).read(plat));
     }
 
     QTemporaryDir dir;
@@ -60,17 +62,17 @@ protected:
 
 TEST_F(BackendServicesTest, WordSyncFollowsTheBackendDictionaryAndItsVersion) {
     SensitiveWordFilter filter([this] { return database; }, backend::sensitiveWords);
-    QCoro::waitFor(filter.load());
-    QCoro::waitFor(filter.sync());
+    awaitTask(filter.load());
+    awaitTask(filter.sync());
     const QString version = filter.dictionaryVersion();
     EXPECT_FALSE(version.isEmpty());
-    const auto stored = QCoro::waitFor(SensitiveWordStore(database).read());
+    const auto stored = awaitTask(SensitiveWordStore(database).read());
     EXPECT_EQ(stored.version, version);
     EXPECT_EQ(stored.words, filter.words());
 
     // Asked again with the version it holds, the backend sends no words and nothing changes.
     const QStringList words = filter.words();
-    QCoro::waitFor(filter.sync());
+    awaitTask(filter.sync());
     EXPECT_EQ(filter.words(), words);
     EXPECT_EQ(filter.dictionaryVersion(), version);
 }
@@ -79,7 +81,7 @@ TEST_F(BackendServicesTest, RefreshCachesPicturesAndRowsThenSkipsAnUnchangedBeta
     auto service = makePromotions();
     service->useDatabase(database);
     QSignalSpy changes(service.get(), &PromotionService::changed);
-    EXPECT_TRUE(QCoro::waitFor(service->refresh()));
+    EXPECT_TRUE(awaitTask(service->refresh()));
     EXPECT_EQ(changes.count(), 3);
     EXPECT_EQ(service->itemsFor(9).size(), 4);
     EXPECT_EQ(service->itemsFor(10).size(), 1);
@@ -97,9 +99,9 @@ TEST_F(BackendServicesTest, RefreshCachesPicturesAndRowsThenSkipsAnUnchangedBeta
     // Same ActivityBeta: no picture is fetched and no row is written.
     for (const QString& file : cachedPictures())
         QFile::remove(file);
-    QCoro::waitFor(
+    awaitTask(
         database->run([](SqlConnection& c) { c.exec(QStringLiteral("DELETE FROM ad_cache")); }));
-    EXPECT_TRUE(QCoro::waitFor(service->refresh()));
+    EXPECT_TRUE(awaitTask(service->refresh()));
     EXPECT_EQ(changes.count(), 3);
     EXPECT_TRUE(cachedPictures().isEmpty());
     EXPECT_FALSE(cacheRow(9).has_value());
@@ -110,7 +112,7 @@ TEST_F(BackendServicesTest, CacheRowsOlderThanThreeDaysAreIgnoredAtStart) {
     const QString items = QStringLiteral(R"([{"image":"","title":"t","toUrl":""}])");
     const qint64 nowMs = now.toMSecsSinceEpoch();
     auto write = [&](int plat, qint64 age) {
-        QCoro::waitFor(
+        awaitTask(
             PromotionCacheStore(database).write(plat, {items, QStringLiteral("b"), nowMs - age}));
     };
     write(9, 259'200'001);
@@ -118,7 +120,7 @@ TEST_F(BackendServicesTest, CacheRowsOlderThanThreeDaysAreIgnoredAtStart) {
     write(11, 1000);
     auto service = makePromotions();
     service->useDatabase(database);
-    QCoro::waitFor(service->loadCache());
+    awaitTask(service->loadCache());
     EXPECT_TRUE(service->itemsFor(9).isEmpty());
     EXPECT_EQ(service->itemsFor(10).size(), 1);
     EXPECT_EQ(service->itemsFor(11).first().title, QStringLiteral("t"));
@@ -133,9 +135,34 @@ TEST_F(BackendServicesTest, FailedPlacementKeepsItsItemsAndFailsTheRefresh) {
         co_return co_await backend::promotions(plat, size);
     });
     service->useDatabase(database);
-    EXPECT_TRUE(QCoro::waitFor(service->refresh()));
-    EXPECT_FALSE(QCoro::waitFor(service->refresh()));
+    EXPECT_TRUE(awaitTask(service->refresh()));
+    EXPECT_FALSE(awaitTask(service->refresh()));
     EXPECT_EQ(service->itemsFor(9).size(), 4);
+}
+
+TEST_F(BackendServicesTest, AFailedCacheWriteIsRetriedAtTheNextRefresh) {
+    auto service = makePromotions();
+    service->useDatabase(database);
+    auto renameTable = [this](const QString& from, const QString& to) {
+        auto job = [from, to](SqlConnection& c) {
+            c.exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(from, to));
+        };
+        awaitTask(database->run(std::move(job)));
+    };
+    renameTable(QStringLiteral("ad_cache"), QStringLiteral("ad_cache_away"));
+    EXPECT_FALSE(awaitTask(service->refresh()));
+    EXPECT_EQ(service->itemsFor(9).size(), 4); // shown all the same
+    renameTable(QStringLiteral("ad_cache_away"), QStringLiteral("ad_cache"));
+    EXPECT_FALSE(cacheRow(9).has_value());
+
+    // The backend's ActivityBeta has not changed, yet the rows are written now.
+    EXPECT_TRUE(awaitTask(service->refresh()));
+    for (const int plat : {9, 10, 11}) {
+        const auto row = cacheRow(plat);
+        ASSERT_TRUE(row.has_value()) << plat;
+        EXPECT_EQ(row->beta, service->versionFor(plat));
+        EXPECT_FALSE(row->beta.isEmpty());
+    }
 }
 
 TEST(PromotionPictureCache, PicksTheExtensionFromThePathOrTheContentType) {
@@ -160,6 +187,18 @@ TEST(PromotionPictureCache, PicksTheExtensionFromThePathOrTheContentType) {
                   QString::fromLatin1(c.extension))
             << c.address;
     }
+}
+
+TEST(PromotionPictureCache, APictureLargerThanTheCapKeepsItsWebAddress) {
+    OverrunServer server;
+    QTemporaryDir dir;
+    const PromotionPictureCache cache(dir.path());
+    PromotionItem item;
+    item.image = server.baseUrl() + QStringLiteral("/huge.png");
+    item.title = QStringLiteral("t");
+    const PromotionItem result = awaitTask(cache.cache(item, 11, QStringLiteral("v1")));
+    EXPECT_EQ(result.image, item.image);
+    EXPECT_TRUE(QDir(dir.filePath(QStringLiteral("11"))).isEmpty());
 }
 
 TEST(PromotionPictureCache, RemovesOnlyPicturesOlderThanThreeDays) {

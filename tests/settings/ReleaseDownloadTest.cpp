@@ -1,4 +1,5 @@
 #include "DevBackendFixture.h"
+#include "support/AwaitTask.h"
 
 #include "settings/ReleaseDownload.h"
 
@@ -19,7 +20,7 @@ TEST_F(ReleaseDownloadTest, StreamsTheWholeBodyIntoTheFileWithProgress) {
     double lastFraction = 0;
 
     auto download = downloadToFile(url, target, [&](double fraction) { lastFraction = fraction; });
-    QCoro::waitFor(std::move(download));
+    awaitTask(std::move(download));
 
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -31,17 +32,15 @@ TEST_F(ReleaseDownloadTest, StreamsTheWholeBodyIntoTheFileWithProgress) {
 TEST_F(ReleaseDownloadTest, AMissingFileIsAnHttpFailure) {
     QTemporaryDir dir;
     const QUrl url(backend().baseUrl() + QStringLiteral("/download/absent.zip"));
-    bool failed = false;
-    auto attempt = [&]() -> QCoro::Task<void> {
-        try {
-            auto download = downloadToFile(url, dir.filePath(QStringLiteral("x")), [](double) {});
-            co_await std::move(download);
-        } catch (const std::runtime_error&) {
-            failed = true;
-        }
-    };
-    QCoro::waitFor(attempt());
-    EXPECT_TRUE(failed);
+    EXPECT_THROW(awaitTask(downloadToFile(url, dir.filePath(QStringLiteral("x")), [](double) {})),
+                 std::runtime_error);
+    EXPECT_THROW(awaitTask(downloadSmallFile(url, 100)), std::runtime_error);
+}
+
+TEST_F(ReleaseDownloadTest, ASignatureLargerThanItsCapFails) {
+    const QUrl url(backend().baseUrl() + QStringLiteral("/download/kelvarn-4.0.3.zip.sig"));
+    EXPECT_EQ(awaitTask(downloadSmallFile(url, 1024)).trimmed().size(), 88);
+    EXPECT_THROW(awaitTask(downloadSmallFile(url, 40)), std::runtime_error);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "settings/SensitiveWordStore.h"
 #include "settings/StoredTextCipher.h"
 #include "storage/Database.h"
+#include "support/AwaitTask.h"
 
 #include <QCoro/QCoroTask>
 #include <QJsonArray>
@@ -32,7 +33,7 @@ protected:
     }
 
     void storeRows(const QList<std::pair<int, QString>>& rows) {
-        QCoro::waitFor(database->run([rows](SqlConnection& c) {
+        awaitTask(database->run([rows](SqlConnection& c) {
             auto insert = c.prepare(
                 QStringLiteral("INSERT INTO sensitive_words (word, word_type) VALUES (?, ?)"));
             for (const auto& [type, word] : rows) {
@@ -42,9 +43,7 @@ protected:
         }));
     }
 
-    SensitiveWordStore::Contents stored() {
-        return QCoro::waitFor(SensitiveWordStore(database).read());
-    }
+    SensitiveWordStore::Contents stored() { return awaitTask(SensitiveWordStore(database).read()); }
 
     static ApiEnvelope dictionaryReply(const QStringList& words, const QString& version) {
         return ApiEnvelope(QJsonObject{{QStringLiteral("Dict"), QJsonArray::fromStringList(words)},
@@ -78,11 +77,11 @@ TEST_F(SensitiveWordFilterTest, FilterKeepsCleanEntriesInOrder) {
 
 TEST_F(SensitiveWordFilterTest, FirstLoadStoresTheBuiltinListEnciphered) {
     auto filter = makeFilter();
-    QCoro::waitFor(filter.load());
+    awaitTask(filter.load());
     EXPECT_TRUE(filter.containsSensitiveWord(QStringLiteral("buy-COCAINE-now")));
     const auto contents = stored();
     EXPECT_EQ(contents.words, filter.words());
-    const QString firstRow = QCoro::waitFor(database->run([](SqlConnection& c) {
+    const QString firstRow = awaitTask(database->run([](SqlConnection& c) {
         auto select = c.prepare(QStringLiteral("SELECT word FROM sensitive_words LIMIT 1"));
         select.step();
         return select.text(0);
@@ -95,7 +94,7 @@ TEST_F(SensitiveWordFilterTest, TwoStoredWordsAreTooFewAndGetReplaced) {
     storeRows(
         {{0, StoredTextCipher::toStored(QStringLiteral("alpha"))}, {0, QStringLiteral("beta")}});
     auto filter = makeFilter();
-    QCoro::waitFor(filter.load());
+    awaitTask(filter.load());
     EXPECT_FALSE(filter.words().contains(QStringLiteral("alpha")));
     EXPECT_TRUE(filter.words().contains(QStringLiteral("cocaine")));
     EXPECT_EQ(stored().words, filter.words());
@@ -108,7 +107,7 @@ TEST_F(SensitiveWordFilterTest, StoredWordsAreUsedIncludingPlainlyStoredOnes) {
                {0, StoredTextCipher::toStored(QString())},
                {99, StoredTextCipher::toStored(QStringLiteral("v3"))}});
     auto filter = makeFilter();
-    QCoro::waitFor(filter.load());
+    awaitTask(filter.load());
     EXPECT_EQ(filter.words(), (QStringList{QStringLiteral("alpha"), QStringLiteral("beta"),
                                            QStringLiteral("gamma")}));
     EXPECT_EQ(filter.dictionaryVersion(), QStringLiteral("v3"));
@@ -121,10 +120,10 @@ TEST_F(SensitiveWordFilterTest, SyncReplacesWordsAndVersion) {
                {0, QStringLiteral("gamma")},
                {99, QStringLiteral("v1")}});
     auto filter = makeFilter();
-    QCoro::waitFor(filter.load());
+    awaitTask(filter.load());
     reply = dictionaryReply({QStringLiteral("delta"), QString(), QStringLiteral("epsilon")},
                             QStringLiteral("v2"));
-    QCoro::waitFor(filter.sync());
+    awaitTask(filter.sync());
     EXPECT_EQ(askedVersions, QStringList{QStringLiteral("v1")});
     EXPECT_TRUE(filter.containsSensitiveWord(QStringLiteral("Delta")));
     EXPECT_FALSE(filter.containsSensitiveWord(QStringLiteral("alpha")));
@@ -140,12 +139,12 @@ TEST_F(SensitiveWordFilterTest, SyncWithoutNewWordsChangesNothing) {
                {0, QStringLiteral("gamma")},
                {99, QStringLiteral("v1")}});
     auto filter = makeFilter();
-    QCoro::waitFor(filter.load());
+    awaitTask(filter.load());
     for (const ApiEnvelope& unusable : {dictionaryReply({}, QStringLiteral("v9")),
                                         ApiEnvelope::failure(QStringLiteral("异常: x")),
                                         ApiEnvelope::withCode(100002, QStringLiteral("expired"))}) {
         reply = unusable;
-        QCoro::waitFor(filter.sync());
+        awaitTask(filter.sync());
         EXPECT_EQ(filter.dictionaryVersion(), QStringLiteral("v1"));
         EXPECT_TRUE(filter.containsSensitiveWord(QStringLiteral("alpha")));
         EXPECT_EQ(stored().version, QStringLiteral("v1"));
@@ -157,10 +156,10 @@ TEST_F(SensitiveWordFilterTest, MissingDatabaseLeavesTheListEmptyAndSyncKeepsThe
     SensitiveWordFilter filter(
         []() -> std::shared_ptr<Database> { throw std::runtime_error("共享数据库未初始化"); },
         [this](QString) -> QCoro::Task<ApiEnvelope> { co_return reply; });
-    QCoro::waitFor(filter.load());
+    awaitTask(filter.load());
     EXPECT_TRUE(filter.words().isEmpty());
     filter.setWords({QStringLiteral("old")});
     reply = dictionaryReply({QStringLiteral("new")}, QStringLiteral("v2"));
-    QCoro::waitFor(filter.sync());
+    awaitTask(filter.sync());
     EXPECT_EQ(filter.words(), QStringList{QStringLiteral("old")});
 }

@@ -1,4 +1,5 @@
 #include "settings/StoredTextCipher.h"
+#include "BuildConfig.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -12,6 +13,20 @@ TEST(StoredTextCipher, RoundTripsTextsOfEveryLength) {
         EXPECT_NE(stored, text);
         EXPECT_EQ(StoredTextCipher::fromStored(stored), text);
     }
+}
+
+// A known answer made outside this code with the development key pieces (AES-192-CBC, the key
+// Hs4nRq8ZtBYc2mWv6PxK9dLe, its first 16 bytes as the initialisation vector):
+//   printf '冰毒 sample' | openssl enc -aes-192-cbc
+//       -K 4873346e5271385a74425963326d57763650784b39644c65
+//       -iv 4873346e5271385a74425963326d5776 | base64
+TEST(StoredTextCipher, KnownAnswerOfTheDevelopmentKey) {
+    if (QByteArray(kelvarn::build::wordKeyA) + kelvarn::build::wordKeyB !=
+        "Hs4nRq8ZtBYc2mWv6PxK9dLe")
+        GTEST_SKIP() << "built with another word-list key than the development one";
+    const QString stored = QStringLiteral("FRZ6LYKb6woeVEXJNEucFA==");
+    EXPECT_EQ(StoredTextCipher::toStored(QStringLiteral("冰毒 sample")), stored);
+    EXPECT_EQ(StoredTextCipher::fromStored(stored), QStringLiteral("冰毒 sample"));
 }
 
 TEST(StoredTextCipher, StoringAnAlreadyEncipheredValueKeepsItAsIs) {
