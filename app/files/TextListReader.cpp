@@ -20,9 +20,9 @@ bool isSeparator(QChar c) {
 void readTextList(QIODevice& device, NameCollector& names) {
     QStringDecoder decoder(QStringConverter::Utf8); // replaces malformed bytes, skips a BOM
     QString piece;
-    QByteArray chunk;
-    while (!(chunk = device.read(kChunkBytes)).isEmpty()) {
-        const QString text = decoder(chunk);
+    QByteArray chunk(kChunkBytes, Qt::Uninitialized); // one buffer for every chunk
+    for (qint64 read; (read = device.read(chunk.data(), kChunkBytes)) > 0;) {
+        const QString text = decoder(QByteArrayView(chunk.constData(), read));
         qsizetype start = 0;
         for (qsizetype i = 0; i < text.size(); ++i) {
             if (!isSeparator(text[i]))

@@ -141,7 +141,8 @@ QStringList sheetsInWorkbookOrder(XlsxArchive& archive) {
     while (!relations.atEnd()) {
         if (relations.readNext() == QXmlStreamReader::StartElement &&
             relations.name() == u"Relationship") {
-            const QString target = relations.attributes().value(QStringLiteral("Target")).toString();
+            const QString target =
+                relations.attributes().value(QStringLiteral("Target")).toString();
             targets.insert(relations.attributes().value(QStringLiteral("Id")).toString(),
                            target.startsWith(u'/')
                                ? target.mid(1)
@@ -153,8 +154,10 @@ QStringList sheetsInWorkbookOrder(XlsxArchive& archive) {
     QXmlStreamReader workbook(archive.text(workbookPart));
     while (!workbook.atEnd()) {
         if (workbook.readNext() == QXmlStreamReader::StartElement && workbook.name() == u"sheet") {
-            const QString part = targets.value(
-                workbook.attributes().value(kRelationshipsNamespace, QStringLiteral("id")).toString());
+            const QString part =
+                targets.value(workbook.attributes()
+                                  .value(kRelationshipsNamespace, QStringLiteral("id"))
+                                  .toString());
             if (archive.contains(part))
                 sheets.append(part);
         }
