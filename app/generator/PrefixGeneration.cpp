@@ -50,8 +50,9 @@ public:
 
     QCoro::Task<void> flush(GenerationStatus& status) {
         QStringList batch = std::exchange(buffer_, {});
-        co_await store_.store(std::move(batch));
-        status.count = co_await store_.count();
+        // The table was emptied when the run began, so the rows added so far are its count; a
+        // COUNT(*) after every batch would cost more the further the run goes.
+        status.count += co_await store_.store(std::move(batch));
         status.status = QStringLiteral("后台生成前缀中");
         status.detail =
             QString::number(accepted_) + QStringLiteral(" / ") + QString::number(estimate_);

@@ -15,17 +15,21 @@ namespace kelvarn {
 
 namespace {
 
-void insertNormalForms(SqlConnection& connection, const QString& table,
-                       const QStringList& prefixes) {
+// Returns how many rows were added.
+qint64 insertNormalForms(SqlConnection& connection, const QString& table,
+                         const QStringList& prefixes) {
     SqlStatement& insert = connection.cached(QStringLiteral("INSERT OR IGNORE INTO ") + table +
                                              QStringLiteral(" (prefix) VALUES (?)"));
+    qint64 added = 0;
     for (const QString& prefix : prefixes) {
         const QString normal = normalizeDomainInput(prefix);
         if (normal.isEmpty())
             continue;
         insert.bind(1, normal);
         insert.exec();
+        added += connection.changes();
     }
+    return added;
 }
 
 void writeSetting(SqlConnection& connection, const QString& key, const QString& value) {
@@ -81,9 +85,9 @@ QCoro::Task<void> PrefixStore::clear() {
     });
 }
 
-QCoro::Task<void> PrefixStore::store(QStringList prefixes) {
+QCoro::Task<qint64> PrefixStore::store(QStringList prefixes) {
     return database_->transaction([prefixes = std::move(prefixes)](SqlConnection& connection) {
-        insertNormalForms(connection, QStringLiteral("generated_prefixes"), prefixes);
+        return insertNormalForms(connection, QStringLiteral("generated_prefixes"), prefixes);
     });
 }
 

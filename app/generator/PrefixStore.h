@@ -18,8 +18,9 @@ public:
     explicit PrefixStore(std::shared_ptr<Database> database);
 
     QCoro::Task<void> clear();
-    // Each prefix in normal form, empty ones skipped, repeats ignored; one transaction.
-    QCoro::Task<void> store(QStringList prefixes);
+    // Each prefix in normal form, empty ones skipped, repeats ignored; one transaction. Returns
+    // how many rows were added.
+    QCoro::Task<qint64> store(QStringList prefixes);
     // The row count, also written to the setting generated_prefixes_count.
     QCoro::Task<qint64> count();
     QCoro::Task<QStringList> read(qint64 limit, qint64 offset) const;
