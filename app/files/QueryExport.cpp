@@ -65,21 +65,32 @@ QByteArray domainList(SqlStatement& rows) {
     return text.toUtf8();
 }
 
+// Rows become UTF-8 straight from the database's text, so a million rows cost no conversions.
+void appendCsvField(QByteArray& out, QByteArrayView utf8) {
+    out += '"';
+    for (const char c : utf8) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
+}
+
 QByteArray table(SqlStatement& rows, const QList<ExportColumn>& columns) {
     QStringList labels;
     for (const ExportColumn& column : columns)
         labels.append(QString::fromUtf16(column.label));
-    QString text = labels.join(u',') + u'\n';
+    QByteArray out = kUtf8ByteOrderMark + labels.join(u',').toUtf8() + '\n';
     const int count = static_cast<int>(columns.size());
     while (rows.step()) {
         for (int i = 0; i < count; ++i) {
             if (i > 0)
-                text += u',';
-            text += csvField(rows.text(i));
+                out += ',';
+            appendCsvField(out, rows.utf8(i));
         }
-        text += u'\n';
+        out += '\n';
     }
-    return kUtf8ByteOrderMark + text.toUtf8();
+    return out;
 }
 
 } // namespace

@@ -61,6 +61,8 @@ public:
     void reset();
 
     QString text(int column) const;
+    // The column's UTF-8 bytes, valid until the next step, reset or column read.
+    QByteArrayView utf8(int column) const;
     qint64 integer(int column) const;
     double real(int column) const;
     bool isNull(int column) const;

@@ -106,6 +106,11 @@ QString SqlStatement::text(int column) const {
     return QString::fromUtf8(data, sqlite3_column_bytes(statement_, column));
 }
 
+QByteArrayView SqlStatement::utf8(int column) const {
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    return QByteArrayView(data, sqlite3_column_bytes(statement_, column));
+}
+
 qint64 SqlStatement::integer(int column) const {
     return sqlite3_column_int64(statement_, column);
 }
