@@ -15,10 +15,14 @@ QString exportStamp(const QDateTime& localNow) {
     return localNow.toString(QStringLiteral("yyyyMMdd_HHmmss"));
 }
 
-QString csvField(const QString& text) {
-    QString field = text;
-    field.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + field + u'"';
+void appendCsvField(QByteArray& out, QByteArrayView utf8) {
+    out += '"';
+    for (const char c : utf8) {
+        if (c == '"')
+            out += '"';
+        out += c;
+    }
+    out += '"';
 }
 
 } // namespace kelvarn

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 
@@ -16,7 +18,7 @@ QString withExtension(const QString& path, ExportFormat format);
 // The local time as yyyyMMdd_HHmmss, the stamp of suggested export file names.
 QString exportStamp(const QDateTime& localNow);
 
-// A CSV field: the text in double quotes, inner double quotes doubled.
-QString csvField(const QString& text);
+// Appends a CSV field: the UTF-8 text in double quotes, inner double quotes doubled.
+void appendCsvField(QByteArray& out, QByteArrayView utf8);
 
 } // namespace kelvarn

@@ -66,16 +66,6 @@ QByteArray domainList(SqlStatement& rows) {
 }
 
 // Rows become UTF-8 straight from the database's text, so a million rows cost no conversions.
-void appendCsvField(QByteArray& out, QByteArrayView utf8) {
-    out += '"';
-    for (const char c : utf8) {
-        if (c == '"')
-            out += '"';
-        out += c;
-    }
-    out += '"';
-}
-
 QByteArray table(SqlStatement& rows, const QList<ExportColumn>& columns) {
     QStringList labels;
     for (const ExportColumn& column : columns)

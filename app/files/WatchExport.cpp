@@ -7,30 +7,32 @@
 namespace kelvarn {
 
 QByteArray watchExportBytes(const QList<WatchRow>& rows, ExportFormat format) {
-    QStringList lines;
-    lines.reserve(rows.size() + 1);
     if (format == ExportFormat::Txt) {
+        QStringList domains;
+        domains.reserve(rows.size());
         for (const WatchRow& row : rows)
-            lines.append(row.domain);
-        return lines.join(u'\n').toUtf8();
+            domains.append(row.domain);
+        return domains.join(u'\n').toUtf8();
     }
-    const auto csvLine = [](const QStringList& fields) {
-        QStringList quoted;
-        for (const QString& field : fields)
-            quoted.append(csvField(field));
-        return quoted.join(u',');
+    QByteArray out = kUtf8ByteOrderMark;
+    const auto appendLine = [&out](const QStringList& fields) {
+        for (qsizetype i = 0; i < fields.size(); ++i) {
+            if (i > 0)
+                out += ',';
+            appendCsvField(out, fields.at(i).toUtf8());
+        }
     };
-    lines.append(
-        csvLine({QStringLiteral("域名"), QStringLiteral("域名后缀"), QStringLiteral("注册状态"),
-                 QStringLiteral("注册日期"), QStringLiteral("过期日期"), QStringLiteral("注册商"),
-                 QStringLiteral("注册者"), QStringLiteral("域名状态"), QStringLiteral("邮箱"),
-                 QStringLiteral("DNS服务器")}));
+    appendLine({QStringLiteral("域名"), QStringLiteral("域名后缀"), QStringLiteral("注册状态"),
+                QStringLiteral("注册日期"), QStringLiteral("过期日期"), QStringLiteral("注册商"),
+                QStringLiteral("注册者"), QStringLiteral("域名状态"), QStringLiteral("邮箱"),
+                QStringLiteral("DNS服务器")});
     for (const WatchRow& row : rows) {
         const WatchFields& f = row.fields;
-        lines.append(csvLine({row.domain, row.suffix, f.regStatusStr, f.regDate, f.expDate,
-                              f.registrar, f.registrant, f.domainStatus, f.email, f.nameServers}));
+        out += '\n'; // lines are joined: none after the last
+        appendLine({row.domain, row.suffix, f.regStatusStr, f.regDate, f.expDate, f.registrar,
+                    f.registrant, f.domainStatus, f.email, f.nameServers});
     }
-    return kUtf8ByteOrderMark + lines.join(u'\n').toUtf8();
+    return out;
 }
 
 QCoro::Task<QString> exportWatchRows(QList<WatchRow> rows, QString path, ExportFormat format) {
