@@ -35,12 +35,21 @@ function(kelvarn_add_subfolders)
 endfunction()
 
 # Adds a GoogleTest executable test_<name> from every .cpp of the current folder; the shared
-# main starts a QCoreApplication so coroutines, sockets and timers work inside tests.
+# main starts a QCoreApplication so coroutines, sockets and timers work inside tests. WIDGETS
+# tests drive the application's screens: they get a QApplication and the module, and exist only
+# when the module is built.
 function(kelvarn_test name)
-    cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "WIDGETS" "" "LIBS" ${ARGN})
+    if(ARG_WIDGETS AND NOT KELVARN_WITH_WIDGETS)
+        return()
+    endif()
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     add_executable(test_${name} ${sources})
-    target_link_libraries(test_${name} PRIVATE kelvarn_testsupport ${ARG_LIBS})
+    if(ARG_WIDGETS)
+        target_link_libraries(test_${name} PRIVATE kelvarn_widgettestsupport ${ARG_LIBS})
+    else()
+        target_link_libraries(test_${name} PRIVATE kelvarn_testsupport ${ARG_LIBS})
+    endif()
     gtest_discover_tests(test_${name}
         DISCOVERY_MODE PRE_TEST
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
