@@ -3,6 +3,7 @@
 #include "settings/PromotionService.h"
 #include "settings/SensitiveWordFilter.h"
 #include "shell/AppRoot.h"
+#include "shell/FirstPaintReport.h"
 #include "shell/WindowManager.h"
 #include "storage/AppDataDir.h"
 #include "storage/Database.h"
@@ -85,6 +86,7 @@ void prepareApplication(QApplication& application, const QStringList& arguments)
 
 int runApplication(QApplication& application, QWidget& window, const QStringList& arguments) {
     prepareApplication(application, arguments);
+    reportFirstLoginPaint(&application);
     ApplicationModule module(window);
     module.start();
     return application.exec();
