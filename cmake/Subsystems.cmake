@@ -1,7 +1,7 @@
 # Each folder of app/ builds its logic files into one static library kelvarn_<name> of the core.
-# Screen files (…Screen, …Page, …Dialog, …View) are left to the application module, so the core
+# Screen files (…Screen, …Page, …Dialog, …View, …Delegate) are left to the application module, so the core
 # never sees a widget.
-set(KELVARN_SCREEN_FILE_REGEX "(Screen|Page|Dialog|View)\\.(cpp|h)$")
+set(KELVARN_SCREEN_FILE_REGEX "(Screen|Page|Dialog|View|Delegate)\\.(cpp|h)$")
 
 function(kelvarn_subsystem name)
     cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
