@@ -57,23 +57,46 @@ struct DialogCase {
     const char* expected;
 };
 
-// A window like the application's: it is deleted when it closes.
-QWidget* openWindow() {
-    auto* window = new QWidget;
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->resize(800, 600);
-    window->show();
-    return window;
-}
+// A window like the application's (deleted when it closes) with one of the dialogs open above
+// it, and the dialog's answer once it comes.
+class DialogSession {
+public:
+    DialogSession(Opener open, const char* dialogName)
+        : m_window(new QWidget)
+        , m_waiting(collect(open, showWindow(m_window), m_answer)) {
+        const bool shown = QTest::qWaitFor([&] {
+            m_dialog = m_window->findChild<QDialog*>(QString::fromLatin1(dialogName));
+            return m_dialog && m_dialog->isVisible();
+        });
+        if (!shown)
+            m_dialog = nullptr;
+    }
+    ~DialogSession() { delete m_window.data(); }
+    DialogSession(const DialogSession&) = delete;
+    DialogSession& operator=(const DialogSession&) = delete;
 
-QDialog* waitForDialog(QWidget* window, const char* name) {
-    QDialog* dialog = nullptr;
-    const bool shown = QTest::qWaitFor([&] {
-        dialog = window->findChild<QDialog*>(QString::fromLatin1(name));
-        return dialog && dialog->isVisible();
-    });
-    return shown ? dialog : nullptr;
-}
+    QWidget* window() const { return m_window; }
+    QDialog* dialog() const { return m_dialog; }
+    bool answered() const { return m_answer.has_value(); }
+    std::optional<QString> answer() {
+        if (!QTest::qWaitFor([&] { return m_answer.has_value(); }))
+            return std::nullopt;
+        return m_answer;
+    }
+
+private:
+    static QWidget* showWindow(QWidget* window) {
+        window->setAttribute(Qt::WA_DeleteOnClose);
+        window->resize(800, 600);
+        window->show();
+        return window;
+    }
+
+    QPointer<QWidget> m_window;
+    std::optional<QString> m_answer;
+    QCoro::Task<void> m_waiting;
+    QPointer<QDialog> m_dialog;
+};
 
 // Keys go where a user's keys go: to the widget that has the focus.
 void pressKey(QDialog* dialog, Qt::Key key) {
@@ -104,27 +127,22 @@ TEST(SharedDialogs, EnterConfirmsEscCancelsAndAClosedWindowEndsTheWait) {
     };
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(c.what);
-        QPointer<QWidget> window = openWindow();
-        std::optional<QString> outcome;
-        QCoro::Task<void> waiting = collect(c.open, window, outcome);
-        QDialog* dialog = waitForDialog(window, c.dialogName);
-        ASSERT_NE(dialog, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
-        EXPECT_FALSE(outcome.has_value()) << "answered before the user did";
+        DialogSession session(c.open, c.dialogName);
+        ASSERT_NE(session.dialog(), nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(session.dialog()));
+        EXPECT_FALSE(session.answered()) << "answered before the user did";
         switch (c.ending) {
         case Ending::Enter:
-            pressKey(dialog, Qt::Key_Return);
+            pressKey(session.dialog(), Qt::Key_Return);
             break;
         case Ending::Escape:
-            pressKey(dialog, Qt::Key_Escape);
+            pressKey(session.dialog(), Qt::Key_Escape);
             break;
         case Ending::ParentClosed:
-            window->close();
+            session.window()->close();
             break;
         }
-        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }));
-        EXPECT_EQ(*outcome, QString::fromUtf8(c.expected));
-        delete window.data();
+        EXPECT_EQ(session.answer(), QString::fromUtf8(c.expected));
     }
 }
 
@@ -142,22 +160,17 @@ TEST(SharedDialogs, TextInputGivesTheTrimmedTextOfAtMostThirtyCharacters) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        QPointer<QWidget> window = openWindow();
-        std::optional<QString> outcome;
-        QCoro::Task<void> waiting = collect(textEntered, window, outcome);
-        QDialog* dialog = waitForDialog(window, "textInputDialog");
-        ASSERT_NE(dialog, nullptr);
-        auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("textInputField"));
+        DialogSession session(textEntered, "textInputDialog");
+        ASSERT_NE(session.dialog(), nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(session.dialog()));
+        auto* field = session.dialog()->findChild<QLineEdit*>(QStringLiteral("textInputField"));
         ASSERT_NE(field, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
         EXPECT_TRUE(field->hasFocus());
         field->selectAll(); // the initial text is selected, so typing replaces it
         QTest::keyClicks(field, c.typed);
-        QTest::mouseClick(dialog->findChild<QWidget*>(QStringLiteral("textInputConfirm")),
+        QTest::mouseClick(session.dialog()->findChild<QWidget*>(QStringLiteral("textInputConfirm")),
                           Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }));
-        EXPECT_EQ(*outcome, c.expected);
-        delete window.data();
+        EXPECT_EQ(session.answer(), c.expected);
     }
 }
 
@@ -178,16 +191,11 @@ TEST(SharedDialogs, ButtonsGiveTheirAnswer) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
-        QPointer<QWidget> window = openWindow();
-        std::optional<QString> outcome;
-        QCoro::Task<void> waiting = collect(c.open, window, outcome);
-        QDialog* dialog = waitForDialog(window, c.dialogName);
-        ASSERT_NE(dialog, nullptr);
-        auto* button = dialog->findChild<QWidget*>(QString::fromLatin1(c.button));
+        DialogSession session(c.open, c.dialogName);
+        ASSERT_NE(session.dialog(), nullptr);
+        auto* button = session.dialog()->findChild<QWidget*>(QString::fromLatin1(c.button));
         ASSERT_NE(button, nullptr);
         QTest::mouseClick(button, Qt::LeftButton);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.has_value(); }));
-        EXPECT_EQ(*outcome, QString::fromUtf8(c.expected));
-        delete window.data();
+        EXPECT_EQ(session.answer(), QString::fromUtf8(c.expected));
     }
 }

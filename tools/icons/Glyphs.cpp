@@ -1,5 +1,7 @@
 #include "Glyphs.h"
 
+#include "Grid.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -110,56 +112,30 @@ void drawSliders(QPainter& painter) {
 }
 
 void drawSpeechBubble(QPainter& painter) {
-    QPainterPath bubble(QPointF(6.5, 4));
-    bubble.lineTo(17.5, 4);
-    bubble.quadTo(20.5, 4, 20.5, 7);
-    bubble.lineTo(20.5, 14);
-    bubble.quadTo(20.5, 17, 17.5, 17);
-    bubble.lineTo(12.5, 17);
-    bubble.lineTo(8, 20.5);
-    bubble.lineTo(8, 17);
-    bubble.lineTo(6.5, 17);
-    bubble.quadTo(3.5, 17, 3.5, 14);
-    bubble.lineTo(3.5, 7);
-    bubble.quadTo(3.5, 4, 6.5, 4);
-    bubble.closeSubpath();
-    painter.drawPath(bubble);
+    painter.drawPath(roundedOutline({{{3.5, 4}, 3},
+                                     {{20.5, 4}, 3},
+                                     {{20.5, 17}, 3},
+                                     {{12.5, 17}},
+                                     {{8, 20.5}, 0.5},
+                                     {{8, 17}},
+                                     {{3.5, 17}, 3}},
+                                    true));
     painter.drawLine(QPointF(7.5, 8.7), QPointF(16.5, 8.7));
     painter.drawLine(QPointF(7.5, 12.3), QPointF(13, 12.3));
 }
 
 void drawDocument(QPainter& painter) {
-    QPainterPath page(QPointF(7, 3));
-    page.lineTo(14, 3);
-    page.lineTo(19, 8);
-    page.lineTo(19, 19);
-    page.quadTo(19, 21, 17, 21);
-    page.lineTo(7, 21);
-    page.quadTo(5, 21, 5, 19);
-    page.lineTo(5, 5);
-    page.quadTo(5, 3, 7, 3);
-    page.closeSubpath();
-    page.moveTo(14, 3);
-    page.lineTo(14, 8);
-    page.lineTo(19, 8);
-    painter.drawPath(page);
+    painter.drawPath(
+        roundedOutline({{{5, 3}, 2}, {{14, 3}}, {{19, 8}}, {{19, 21}, 2}, {{5, 21}, 2}}, true));
+    painter.drawPolyline(QPolygonF{{14, 3}, {14, 8}, {19, 8}});
     painter.drawLine(QPointF(8.5, 12.5), QPointF(15.5, 12.5));
     painter.drawLine(QPointF(8.5, 16), QPointF(13, 16));
 }
 
 void drawExit(QPainter& painter) {
-    QPainterPath door(QPointF(10, 4));
-    door.lineTo(6, 4);
-    door.quadTo(4, 4, 4, 6);
-    door.lineTo(4, 18);
-    door.quadTo(4, 20, 6, 20);
-    door.lineTo(10, 20);
-    door.moveTo(9.5, 12);
-    door.lineTo(20, 12);
-    door.moveTo(16, 8);
-    door.lineTo(20, 12);
-    door.lineTo(16, 16);
-    painter.drawPath(door);
+    painter.drawPath(roundedOutline({{{10, 4}}, {{4, 4}, 2}, {{4, 20}, 2}, {{10, 20}}}, false));
+    painter.drawLine(QPointF(9.5, 12), QPointF(20, 12));
+    painter.drawPolyline(QPolygonF{{16, 8}, {20, 12}, {16, 16}});
 }
 
 void drawRefresh(QPainter& painter) {
@@ -171,10 +147,7 @@ void drawRefresh(QPainter& painter) {
     painter.drawPath(arc);
     // The head points along the clockwise motion at the arc's start.
     const QPointF tip = polar(QPointF(12, 12), 7.5, -45);
-    QPainterPath head(tip + QPointF(-4.6, 0.6));
-    head.lineTo(tip);
-    head.lineTo(tip + QPointF(0.6, -4.6));
-    painter.drawPath(head);
+    painter.drawPolyline(QPolygonF{tip + QPointF(-4.6, 0.6), tip, tip + QPointF(0.6, -4.6)});
 }
 
 void drawInfo(QPainter& painter) {
