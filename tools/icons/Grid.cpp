@@ -6,14 +6,9 @@
 
 namespace kelvarn::icons {
 
-QImage transparentImage(QSize size) {
+QImage paintImage(QSize size, const std::function<void(QPainter&)>& draw) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    return image;
-}
-
-QImage paintImage(QSize size, const std::function<void(QPainter&)>& draw) {
-    QImage image = transparentImage(size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     draw(painter);

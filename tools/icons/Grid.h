@@ -15,9 +15,6 @@ namespace kelvarn::icons {
 // margins stay in proportion between the 16-pixel and the 96-pixel forms.
 inline constexpr qreal kGridUnits = 24.0;
 
-// A transparent, premultiplied image of the given size.
-QImage transparentImage(QSize size);
-
 // A transparent image of the given size on which draw paints, anti-aliased, in pixels.
 QImage paintImage(QSize size, const std::function<void(QPainter&)>& draw);
 
