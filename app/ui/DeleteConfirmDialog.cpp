@@ -5,8 +5,8 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
-#include <QStyle>
 
 namespace kelvarn {
 
@@ -24,7 +24,7 @@ DeleteConfirmDialog::DeleteConfirmDialog(QWidget* parent, const QString& title,
     titleRow->setSpacing(8);
     auto* icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("deleteConfirmIcon"));
-    icon->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(22, 22));
+    icon->setPixmap(QPixmap(QStringLiteral(":/assets/img/warning.png")));
     frame.body->removeWidget(frame.title);
     titleRow->addWidget(icon);
     titleRow->addWidget(frame.title, 1);

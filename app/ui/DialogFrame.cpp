@@ -23,7 +23,7 @@ DialogFrame DialogFrame::build(QDialog& dialog, const QString& objectName, int w
     auto* message = new QLabel(&dialog);
     message->setWordWrap(true);
     message->setTextFormat(Qt::PlainText);
-    message->setStyleSheet(QStringLiteral("color: #4E5969;"));
+    message->setProperty("role", QStringLiteral("message"));
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);

@@ -20,9 +20,10 @@ struct Notice {
 
     QString text;
     std::chrono::milliseconds duration = kHint;
-    bool error = false;  // red background
-    QString actionLabel; // e.g. "打开文件"; no button when empty
-    std::function<void()> action;
+    bool error = false; // red background
+    // Defaulted members, so that a notice may name only what it needs ({.text = …}).
+    QString actionLabel{}; // e.g. "打开文件"; no button when empty
+    std::function<void()> action{};
 };
 
 // A transient message at the bottom of a window. One bar per top-level window, made on first
