@@ -20,7 +20,7 @@ TEST(Pictures, EveryPackagedPictureLoadsAndHasContent) {
         {"info", {16, 16}},
         {"refresh", {16, 16}},
         {"warning", {16, 16}},
-        {"update-bg", {400, 120}},
+        {"icon_update", {400, 120}},
         {"setting-dictionary", {52, 52}},
         {"setting-dictionary-hover", {52, 52}},
         {"setting-app", {52, 52}},

@@ -69,7 +69,7 @@ std::vector<Picture> pictures() {
          [] {
              return drawAvatar(80);
          }},
-        {"update-bg",
+        {"icon_update",
          [] {
              return drawUpdateBackground(QSize(400, 120));
          }},
