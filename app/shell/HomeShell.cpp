@@ -27,11 +27,11 @@ namespace {
 // The generator's suffixes before anything is restored: the common ones, none ticked.
 GeneratorState initialGeneratorState() {
     GeneratorState state;
-    for (const char* suffix : {".com", ".net", ".cc", ".cn", ".com.cn", ".net.cn", ".top", ".xyz",
-                               ".vip"})
+    for (const char* suffix :
+         {".com", ".net", ".cc", ".cn", ".com.cn", ".net.cn", ".top", ".xyz", ".vip"})
         state.suffixes.insert(QString::fromLatin1(suffix), false);
-    state.whoisFields = {QStringLiteral("regDate"),      QStringLiteral("expDate"),
-                         QStringLiteral("registrar"),    QStringLiteral("registryName"),
+    state.whoisFields = {QStringLiteral("regDate"),       QStringLiteral("expDate"),
+                         QStringLiteral("registrar"),     QStringLiteral("registryName"),
                          QStringLiteral("registryEmail"), QStringLiteral("status"),
                          QStringLiteral("nameServer")};
     return state;
@@ -158,7 +158,8 @@ QCoro::Task<void> HomeShell::runLogout() {
         if (self && onBackToLogin)
             onBackToLogin();
     };
-    co_await logout({std::move(readUserUid), std::move(writeUserUid), std::move(backToLogin)});
+    LogoutContext context{std::move(readUserUid), std::move(writeUserUid), std::move(backToLogin)};
+    co_await logout(std::move(context));
 }
 
 void HomeShell::resizeEvent(QResizeEvent* event) {
@@ -233,6 +234,7 @@ void HomeShell::buildPage() {
     }
     m_pageWidget = makePage();
     m_pageArea->layout()->addWidget(m_pageWidget);
+    m_pageWidget->show();
     m_bannerSlot->setVisible(!m_restoring &&
                              (m_page == Generator || m_page == WatchList || m_page == Separation));
     m_navigation->setCurrent(m_page);

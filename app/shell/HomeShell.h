@@ -19,8 +19,8 @@ class WorkspaceDatabase;
 
 // The shell's delays; tests shorten them.
 struct ShellTimings {
-    std::chrono::milliseconds saveDelay{400};           // generator state, after the last change
-    std::chrono::milliseconds reminderDelay{500};       // lets the first frame show first
+    std::chrono::milliseconds saveDelay{400};            // generator state, after the last change
+    std::chrono::milliseconds reminderDelay{500};        // lets the first frame show first
     std::chrono::milliseconds settingsKeyLifetime{2000}; // a requested settings sub-page
 };
 

@@ -24,8 +24,10 @@ struct SubPage {
 };
 
 constexpr SubPage kSubPages[] = {
-    {u"字典设置", "Dictionary", "setting-dictionary"}, {u"后缀设置", "Suffix", "setting-app"},
-    {u"意见反馈", "Feedback", "setting-feedback"},     {u"用户协议", "Protocol", "setting-protocol"},
+    {u"字典设置", "Dictionary", "setting-dictionary"},
+    {u"后缀设置", "Suffix", "setting-app"},
+    {u"意见反馈", "Feedback", "setting-feedback"},
+    {u"用户协议", "Protocol", "setting-protocol"},
     {u"软件设置", "App", "setting-app"},
 };
 
@@ -132,6 +134,7 @@ void SettingsPage::showKey(const QString& key) {
     delete m_content;
     m_content = makeSubPage(key);
     m_contentLayout->addWidget(m_content);
+    m_content->show();
 }
 
 QWidget* SettingsPage::makeSubPage(const QString& key) {

@@ -75,9 +75,9 @@ QCoro::Task<std::optional<QString>> selectWorkspace(QString uid, QWidget* dialog
         }
         if (claimed)
             co_return chosen->id;
-        co_await MessageDialog::inform(
-            host, QStringLiteral("工作空间已被占用"),
-            QStringLiteral("检测到该工作空间正在其他进程使用。\n请关闭其他进程后重试，或选择其他工作空间。"));
+        const QString held = QStringLiteral(
+            "检测到该工作空间正在其他进程使用。\n请关闭其他进程后重试，或选择其他工作空间。");
+        co_await MessageDialog::inform(host, QStringLiteral("工作空间已被占用"), held);
         if (!host)
             co_return std::nullopt;
         retried = true;

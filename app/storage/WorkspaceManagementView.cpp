@@ -93,12 +93,12 @@ QCoro::Task<void> WorkspaceManagementView::load() {
     } catch (const std::exception& error) {
         // The block stays without its values; the registry's own message says why.
         if (self)
-            NoticeBar::post(this, {QStringLiteral("读取工作空间失败: ") +
-                                       QString::fromUtf8(error.what()),
-                                   Notice::kResult,
-                                   true,
-                                   {},
-                                   {}});
+            NoticeBar::post(this,
+                            {QStringLiteral("读取工作空间失败: ") + QString::fromUtf8(error.what()),
+                             Notice::kResult,
+                             true,
+                             {},
+                             {}});
     }
 }
 
@@ -132,8 +132,9 @@ QCoro::Task<void> WorkspaceManagementView::rename(Workspace workspace) {
 
 QCoro::Task<void> WorkspaceManagementView::remove(Workspace workspace) {
     if (workspace.id == m_database.workspaceId()) {
-        NoticeBar::post(this,
-                        {QStringLiteral("当前正在使用的工作空间不能删除"), Notice::kResult, false, {}, {}});
+        NoticeBar::post(
+            this,
+            {QStringLiteral("当前正在使用的工作空间不能删除"), Notice::kResult, false, {}, {}});
         co_return;
     }
     QPointer<WorkspaceManagementView> self(this);
@@ -142,11 +143,12 @@ QCoro::Task<void> WorkspaceManagementView::remove(Workspace workspace) {
         co_return;
     m_workspaces.removeIf([&](const Workspace& shown) { return shown.id == workspace.id; });
     showRows();
-    NoticeBar::post(this, {QStringLiteral("已删除工作空间「") + workspace.name + QStringLiteral("」"),
-                           Notice::kResult,
-                           false,
-                           {},
-                           {}});
+    NoticeBar::post(this,
+                    {QStringLiteral("已删除工作空间「") + workspace.name + QStringLiteral("」"),
+                     Notice::kResult,
+                     false,
+                     {},
+                     {}});
 }
 
 void WorkspaceManagementView::showRows() {

@@ -26,8 +26,8 @@ constexpr int kRowHeight = 48;
 QString lastOpenedText(qint64 lastOpenedAt) {
     if (lastOpenedAt < 1)
         return QStringLiteral("从未打开");
-    return QStringLiteral("最近打开：") +
-           QDateTime::fromMSecsSinceEpoch(lastOpenedAt).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+    return QStringLiteral("最近打开：") + QDateTime::fromMSecsSinceEpoch(lastOpenedAt)
+                                              .toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
 // A row that opens its workspace when clicked anywhere outside its buttons.
@@ -88,8 +88,9 @@ WorkspacePickerDialog::WorkspacePickerDialog(QWidget* parent, const QList<Worksp
         info->setText(QStringLiteral("ⓘ"));
     else
         info->setPixmap(infoPicture.scaled(16, 16, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-    info->setToolTip(QStringLiteral("工作空间是相互独立的数据环境。\n每个空间的查询记录、关注域名等数据相互"
-                                    "独立。\n可前往系统设置「工作空间管理」查看记录。"));
+    info->setToolTip(
+        QStringLiteral("工作空间是相互独立的数据环境。\n每个空间的查询记录、关注域名等数据相互"
+                       "独立。\n可前往系统设置「工作空间管理」查看记录。"));
     info->setToolTipDuration(6000);
     titleRow->addWidget(info);
     titleRow->addStretch(1);
@@ -131,9 +132,8 @@ WorkspacePickerDialog::WorkspacePickerDialog(QWidget* parent, const QList<Worksp
 }
 
 QWidget* WorkspacePickerDialog::makeRow(const Workspace& workspace) {
-    auto* row = new ClickableRow(this, [this, workspace] {
-        choose(WorkspacePick::Action::Open, workspace);
-    });
+    auto* row = new ClickableRow(
+        this, [this, workspace] { choose(WorkspacePick::Action::Open, workspace); });
     row->setObjectName(QStringLiteral("workspaceRow"));
     row->setProperty("workspaceId", workspace.id);
     row->setFixedHeight(kRowHeight);
