@@ -23,8 +23,9 @@ QPushButton* rowButton(QWidget* row, const QString& text, const QString& objectN
                        const char* role) {
     auto* button = new QPushButton(text, row);
     button->setObjectName(objectName);
-    button->setProperty(role, true);
-    button->setMinimumHeight(28);
+    button->setProperty("small", true);
+    if (role)
+        button->setProperty(role, true);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -189,12 +190,12 @@ QWidget* WorkspaceManagementView::makeRow(const Workspace& workspace) {
     if (workspace.id == m_database.workspaceId()) {
         auto* current = new QLabel(QStringLiteral("当前使用"), row);
         current->setObjectName(QStringLiteral("managedWorkspaceCurrent"));
-        layout->addWidget(current);
+        layout->addWidget(current, 0, Qt::AlignVCenter);
     }
     layout->addStretch(1);
 
     auto* rename =
-        rowButton(row, QStringLiteral("重命名"), QStringLiteral("managedWorkspaceRename"), "small");
+        rowButton(row, QStringLiteral("重命名"), QStringLiteral("managedWorkspaceRename"), nullptr);
     auto* remove =
         rowButton(row, QStringLiteral("删除"), QStringLiteral("managedWorkspaceDelete"), "danger");
     connect(rename, &QPushButton::clicked, this, [this, workspace] { this->rename(workspace); });
