@@ -6,6 +6,7 @@
 #include "ui/NoticeBar.h"
 
 #include <QCheckBox>
+#include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -92,14 +93,8 @@ QCoro::Task<void> WorkspaceManagementView::load() {
         m_loaded = true;
         showRows();
     } catch (const std::exception& error) {
-        // The block stays without its values; the registry's own message says why.
-        if (self)
-            NoticeBar::post(this,
-                            {QStringLiteral("读取工作空间失败: ") + QString::fromUtf8(error.what()),
-                             Notice::kResult,
-                             true,
-                             {},
-                             {}});
+        // The block stays as it is, its switch disabled, until the page is opened again.
+        qWarning().noquote() << "Reading the workspaces failed:" << QString::fromUtf8(error.what());
     }
 }
 
@@ -108,14 +103,11 @@ QCoro::Task<void> WorkspaceManagementView::setPickerAtLogin(bool show) {
     try {
         co_await setSkipWorkspacePicker(m_uid, !show);
     } catch (const std::exception& error) {
-        if (!self)
-            co_return;
-        m_pickerAtLogin->setChecked(!show);
-        NoticeBar::post(this, {QStringLiteral("保存失败: ") + QString::fromUtf8(error.what()),
-                               Notice::kResult,
-                               true,
-                               {},
-                               {}});
+        qWarning().noquote() << "Storing the picker choice failed:"
+                             << QString::fromUtf8(error.what());
+        // The switch shows what is stored.
+        if (self)
+            m_pickerAtLogin->setChecked(!show);
     }
 }
 

@@ -73,10 +73,8 @@ protected:
 
 TEST_F(WorkspaceManagementTest, TheWorkspaceInUseIsTaggedAndNeverReachesTheConfirmation) {
     ASSERT_NE(rowOf(inUse), nullptr);
-    EXPECT_NE(rowOf(inUse)->findChild<QLabel*>(QStringLiteral("managedWorkspaceCurrent")),
-              nullptr);
-    EXPECT_EQ(rowOf(other)->findChild<QLabel*>(QStringLiteral("managedWorkspaceCurrent")),
-              nullptr);
+    EXPECT_NE(rowOf(inUse)->findChild<QLabel*>(QStringLiteral("managedWorkspaceCurrent")), nullptr);
+    EXPECT_EQ(rowOf(other)->findChild<QLabel*>(QStringLiteral("managedWorkspaceCurrent")), nullptr);
 
     click(inUse, QStringLiteral("managedWorkspaceDelete"));
     EXPECT_EQ(notice(), QStringLiteral("当前正在使用的工作空间不能删除"));
