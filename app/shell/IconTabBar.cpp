@@ -9,10 +9,10 @@ namespace kelvarn {
 
 IconTabBar::IconTabBar(const QList<IconTab>& tabs, QWidget* parent)
     : QWidget(parent)
-    , m_group(new QButtonGroup(this))
-    , m_layout(new QVBoxLayout(this)) {
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(0);
+    , m_group(new QButtonGroup(this)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     m_group->setExclusive(true);
     for (const IconTab& tab : tabs) {
         auto* button = new QToolButton(this);
@@ -26,7 +26,7 @@ IconTabBar::IconTabBar(const QList<IconTab>& tabs, QWidget* parent)
         button->setCursor(Qt::PointingHandCursor);
         m_group->addButton(button, static_cast<int>(m_buttons.size()));
         m_buttons.append(button);
-        m_layout->addWidget(button);
+        layout->addWidget(button);
     }
     connect(m_group, &QButtonGroup::idClicked, this, &IconTabBar::activated);
 }

@@ -6,7 +6,6 @@
 
 class QButtonGroup;
 class QToolButton;
-class QVBoxLayout;
 
 namespace kelvarn {
 
@@ -26,7 +25,6 @@ public:
     int current() const;
     void setCurrent(int index);
     void setIconSize(QSize size);
-    QVBoxLayout* tabLayout() const { return m_layout; }
 
 Q_SIGNALS:
     void activated(int index);
@@ -34,7 +32,6 @@ Q_SIGNALS:
 private:
     QButtonGroup* m_group = nullptr;
     QList<QToolButton*> m_buttons;
-    QVBoxLayout* m_layout = nullptr;
 };
 
 // The tab picture at path with path-hover for the current tab; null pictures leave the tab

@@ -123,11 +123,6 @@ SettingsPage::SettingsPage(const WorkspaceDatabase& database, const QString& sta
     showKey(indexOfKey(startKey) >= 0 ? startKey : QStringLiteral("Dictionary"));
 }
 
-QString SettingsPage::currentKey() const {
-    const int index = m_items->current();
-    return index >= 0 ? QString::fromLatin1(kSubPages[index].key) : QString();
-}
-
 void SettingsPage::showKey(const QString& key) {
     m_items->setCurrent(indexOfKey(key));
     // The sub-page that leaves keeps no state.

@@ -19,7 +19,6 @@ public:
     SettingsPage(const WorkspaceDatabase& database, const QString& startKey,
                  QWidget* parent = nullptr);
 
-    QString currentKey() const;
     void showKey(const QString& key);
 
 private:

@@ -99,6 +99,10 @@ TEST_F(HomeShellTest, AFreshWorkspaceOpensOnTheGeneratorWithNothingTicked) {
                            QStringLiteral("registryEmail"), QStringLiteral("status"),
                            QStringLiteral("nameServer")}));
     EXPECT_EQ(state.queryTabValue, QStringLiteral("whois"));
+    // Every configured suffix has its tick, the common ones and the rest of the default table.
+    EXPECT_EQ(home.suffixList().size(), 89);
+    for (const SuffixSetting& setting : home.suffixList())
+        EXPECT_FALSE(state.suffixes.value(setting.suffix, true)) << setting.suffix.toStdString();
     // Restoring saves nothing.
     EXPECT_TRUE(awaitTask(workspace.getSetting(QStringLiteral("generator_state"))).isEmpty());
     // The banner stands above the generator, the links under every page.
@@ -114,6 +118,7 @@ TEST_F(HomeShellTest, ChangesCloseTogetherAreWrittenOnceAndRestoredNextTime) {
     home.setSuffixTick(QStringLiteral(".com"), true);
     home.setSuffixTick(QStringLiteral(".top"), true);
     home.setQueryTabValue(QStringLiteral("deleteTime"));
+    home.setPasteBox(QStringLiteral("velmora.com"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return saved.count() > 0; }, 10000));
     QCoreApplication::processEvents();
     EXPECT_EQ(saved.count(), 1);
