@@ -124,7 +124,7 @@ WorkspacePickerDialog::WorkspacePickerDialog(QWidget* parent, const QList<Worksp
                                           QStringLiteral("workspaceCreate"), "primary");
     create->setAutoDefault(false);
     connect(create, &QPushButton::clicked, this,
-            [this] { choose(WorkspacePick::Action::Create, {}); });
+            [this] { finishWith(WorkspacePick::Action::Create, {}); });
 
     const QScreen* shown = parent ? parent->screen() : screen();
     const int screenHeight = shown ? shown->availableGeometry().height() : 1080;
@@ -133,7 +133,7 @@ WorkspacePickerDialog::WorkspacePickerDialog(QWidget* parent, const QList<Worksp
 
 QWidget* WorkspacePickerDialog::makeRow(const Workspace& workspace) {
     auto* row = new ClickableRow(
-        this, [this, workspace] { choose(WorkspacePick::Action::Open, workspace); });
+        this, [this, workspace] { finishWith(WorkspacePick::Action::Open, workspace); });
     row->setObjectName(QStringLiteral("workspaceRow"));
     row->setProperty("workspaceId", workspace.id);
     row->setFixedHeight(kRowHeight);
@@ -158,15 +158,15 @@ QWidget* WorkspacePickerDialog::makeRow(const Workspace& workspace) {
     auto* remove = rowButton(row, QStringLiteral("删除"), QStringLiteral("workspaceDelete"));
     remove->setProperty("tone", QStringLiteral("danger"));
     connect(rename, &QPushButton::clicked, this,
-            [this, workspace] { choose(WorkspacePick::Action::Rename, workspace); });
+            [this, workspace] { finishWith(WorkspacePick::Action::Rename, workspace); });
     connect(remove, &QPushButton::clicked, this,
-            [this, workspace] { choose(WorkspacePick::Action::Delete, workspace); });
+            [this, workspace] { finishWith(WorkspacePick::Action::Delete, workspace); });
     layout->addWidget(rename);
     layout->addWidget(remove);
     return row;
 }
 
-void WorkspacePickerDialog::choose(WorkspacePick::Action action, const Workspace& workspace) {
+void WorkspacePickerDialog::finishWith(WorkspacePick::Action action, const Workspace& workspace) {
     if (m_pick)
         return;
     m_pick = WorkspacePick{action, workspace};

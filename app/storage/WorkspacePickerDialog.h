@@ -38,7 +38,7 @@ public:
 
 private:
     QWidget* makeRow(const Workspace& workspace);
-    void choose(WorkspacePick::Action action, const Workspace& workspace);
+    void finishWith(WorkspacePick::Action action, const Workspace& workspace);
 
     std::optional<WorkspacePick> m_pick;
 };
