@@ -1,0 +1,46 @@
+#pragma once
+
+#include "storage/Workspace.h"
+
+#include <QCoro/QCoroTask>
+#include <QList>
+#include <QWidget>
+
+class QCheckBox;
+class QLabel;
+class QVBoxLayout;
+
+namespace kelvarn {
+
+class WorkspaceDatabase;
+
+// The workspace block of the software settings: whether the picker shows at login, and the
+// user's workspaces with rename and delete (never the one in use). objectNames:
+// "workspaceManagement", "pickerAtLoginSwitch", "managedWorkspaceRow" (property "workspaceId"),
+// "managedWorkspaceName", "managedWorkspaceCurrent", "managedWorkspaceRename",
+// "managedWorkspaceDelete", "managedWorkspaceEmpty".
+class WorkspaceManagementView : public QWidget {
+    Q_OBJECT
+public:
+    explicit WorkspaceManagementView(const WorkspaceDatabase& database, QWidget* parent = nullptr);
+
+    bool isLoaded() const { return m_loaded; }
+
+private:
+    QCoro::Task<void> load();
+    QCoro::Task<void> setPickerAtLogin(bool show);
+    QCoro::Task<void> rename(Workspace workspace);
+    QCoro::Task<void> remove(Workspace workspace);
+    void showRows();
+    QWidget* makeRow(const Workspace& workspace);
+
+    const WorkspaceDatabase& m_database;
+    QString m_uid;
+    QList<Workspace> m_workspaces;
+    bool m_loaded = false;
+    QCheckBox* m_pickerAtLogin = nullptr;
+    QWidget* m_list = nullptr;
+    QVBoxLayout* m_rows = nullptr;
+};
+
+} // namespace kelvarn
