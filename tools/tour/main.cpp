@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -50,9 +51,20 @@ int runSteps(tour::Tour& tour, const QDir& out) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Pictures at a device pixel ratio of 1, whatever the machine.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Pictures at a device pixel ratio of 1 on a 1920 × 1080 display, whatever the machine, so
+    // the signed-in window takes its full work size.
+    QTemporaryDir screenConfig;
+    const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == QStringLiteral("offscreen")) {
+        const QString path = screenConfig.filePath(QStringLiteral("screen.json"));
+        QFile config(path);
+        if (config.open(QIODevice::WriteOnly)) {
+            config.write(R"({"screens": [{"name": "tour", "x": 0, "y": 0, "width": 1920,
+                "height": 1080, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+            config.close();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + path.toUtf8());
+        }
+    }
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     qputenv("QT_SCALE_FACTOR", "1");
     QApplication application(argc, argv);
