@@ -4,10 +4,9 @@
 #include "lookup/DomainName.h"
 #include "storage/Database.h"
 #include "storage/JsonText.h"
+#include "storage/TextLines.h"
 
 #include <QJsonObject>
-#include <QRegularExpression>
-#include <QSet>
 
 #include <utility>
 
@@ -62,16 +61,8 @@ template <typename Visit> void forEachPrefixPage(SqlConnection& connection, Visi
 } // namespace
 
 QStringList boxWords(const QString& text) {
-    static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]+"));
-    QStringList words;
-    QSet<QString> seen;
-    for (const QString& line : text.split(lineBreaks)) {
-        const QString word = line.trimmed();
-        if (!word.isEmpty() && !seen.contains(word)) {
-            seen.insert(word);
-            words.append(word);
-        }
-    }
+    QStringList words = trimmedLines(text);
+    words.removeDuplicates();
     return words;
 }
 
