@@ -1,6 +1,8 @@
 // The query command of kelvarn-cli: the query list of one workspace, headless. The workspace is
 // claimed under its lock for as long as the command runs. Output lines are JSON for scripts.
 #include "CliCommand.h"
+#include "Interrupt.h"
+#include "WorkspaceOptions.h"
 
 #include "lookup/LookupTables.h"
 #include "query/QueryListStore.h"
@@ -8,15 +10,12 @@
 #include "query/QueryServices.h"
 #include "query/QuerySortColumn.h"
 #include "storage/JsonText.h"
-#include "storage/WorkspaceClaim.h"
 #include "storage/WorkspaceDatabase.h"
 
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
 #include <QJsonObject>
 
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -31,6 +30,8 @@
 #endif
 
 using namespace kelvarn;
+using cli::Options;
+using cli::UsageError;
 
 namespace {
 
@@ -41,18 +42,6 @@ const QString kUsage =
                    "[--only-selected] [--whois SUFFIX=SERVER]... [--rdap SUFFIX=URL]...\n"
                    "  list [--status CODE] [--offset N] [--sort COLUMN] [--desc]\n"
                    "  stats");
-
-std::atomic<bool> interrupted{false};
-
-extern "C" void onInterrupt(int) {
-    interrupted = true;
-}
-
-class UsageError : public std::runtime_error {
-public:
-    UsageError()
-        : std::runtime_error("usage") {}
-};
 
 QString statisticsLine(const QueryStatistics& statistics) {
     return compactJson(QJsonObject{{QStringLiteral("total"), statistics.total},
@@ -78,52 +67,6 @@ QJsonObject rowObject(const QueryRow& row) {
             {QStringLiteral("regStatus"), row.regStatus},
             {QStringLiteral("deleteTime"), row.deleteTime}};
 }
-
-// Option reading: each value option takes the next argument.
-class Options {
-public:
-    explicit Options(QStringList args)
-        : args_(std::move(args)) {}
-
-    bool flag(const QString& name) { return args_.removeAll(name) > 0; }
-    std::optional<QString> value(const QString& name) {
-        const qsizetype at = args_.indexOf(name);
-        if (at < 0)
-            return std::nullopt;
-        if (at + 1 >= args_.size())
-            throw UsageError();
-        const QString found = args_.at(at + 1);
-        args_.remove(at, 2);
-        return found;
-    }
-    QStringList values(const QString& name) {
-        QStringList found;
-        while (const auto one = value(name))
-            found.append(*one);
-        return found;
-    }
-    int number(const QString& name, int fallback) {
-        const auto text = value(name);
-        if (!text)
-            return fallback;
-        bool ok = false;
-        const int parsed = text->toInt(&ok);
-        if (!ok)
-            throw UsageError();
-        return parsed;
-    }
-    // The arguments left; refuses any other option.
-    QStringList rest() const {
-        for (const QString& arg : args_) {
-            if (arg.startsWith(u"--"))
-                throw UsageError();
-        }
-        return args_;
-    }
-
-private:
-    QStringList args_;
-};
 
 // Points suffixes at the given servers on top of the workspace's own tables.
 void installServerOverrides(const QStringList& whois, const QStringList& rdap) {
@@ -222,8 +165,7 @@ QCoro::Task<int> runQueries(WorkspaceDatabase& workspace, QueryListStore& store,
     runner.configure(concurrency, delay,
                      modeText == u"deleteTime" ? QueryMode::DeleteTime : QueryMode::Whois, retries);
 
-    interrupted = false;
-    const auto previousHandler = std::signal(SIGINT, onInterrupt);
+    const cli::InterruptWatch interrupt;
     const bool showProgress = KELVARN_ISATTY(KELVARN_FILENO(stderr)) != 0;
     QElapsedTimer clock;
     clock.start();
@@ -235,7 +177,7 @@ QCoro::Task<int> runQueries(WorkspaceDatabase& workspace, QueryListStore& store,
     qint64 lastShown = -1000;
     while (runner.isRunning() || !runner.isSettled()) {
         co_await QCoro::sleepFor(std::chrono::milliseconds(20));
-        if (interrupted && !stopped) {
+        if (interrupt.requested() && !stopped) {
             runner.stop();
             stopped = true;
         }
@@ -244,7 +186,6 @@ QCoro::Task<int> runQueries(WorkspaceDatabase& workspace, QueryListStore& store,
             lastShown = clock.elapsed();
         }
     }
-    std::signal(SIGINT, previousHandler);
     if (showProgress) {
         printProgress(runner, clock);
         std::fputc('\n', stderr);
@@ -262,13 +203,7 @@ QCoro::Task<int> runQueries(WorkspaceDatabase& workspace, QueryListStore& store,
 
 QCoro::Task<int> listRows(QueryListStore& store, QStringList args) {
     Options options(std::move(args));
-    std::optional<int> status;
-    if (const auto text = options.value(QStringLiteral("--status"))) {
-        bool ok = false;
-        status = text->toInt(&ok);
-        if (!ok)
-            throw UsageError();
-    }
+    const std::optional<int> status = options.optionalNumber(QStringLiteral("--status"));
     const int offset = options.number(QStringLiteral("--offset"), 0);
     const QString sort = options.value(QStringLiteral("--sort")).value_or(QString());
     const bool descending = options.flag(QStringLiteral("--desc"));
@@ -303,57 +238,25 @@ QCoro::Task<int> runCommand(WorkspaceDatabase& workspace, QueryListStore& store,
 }
 
 QCoro::Task<int> queryCommand(QStringList args) {
-    std::optional<QString> uid;
-    std::optional<QString> workspaceId;
-    QString command;
-    QStringList commandArgs;
-    try {
-        Options options(args);
-        uid = options.value(QStringLiteral("--uid"));
-        workspaceId = options.value(QStringLiteral("--workspace"));
-        // The command and its own options follow the two workspace options.
-        const qsizetype commandAt = 4;
-        if (!uid || !workspaceId || args.size() <= commandAt)
-            throw UsageError();
-        command = args.at(commandAt);
-        commandArgs = args.mid(commandAt + 1);
-    } catch (const UsageError&) {
+    // The command follows the two workspace options.
+    if (args.size() <= 4) {
         cli::printErr(kUsage);
         co_return 2;
     }
-
-    // The storage layer receives non-owning views of the two ids, which this frame keeps alive:
-    // with GCC 12 its coroutines release the by-value strings they are given once too often,
-    // and a view has no shared buffer whose count could go wrong.
-    const QString uidView = QString::fromRawData(uid->constData(), uid->size());
-    const QString workspaceView =
-        QString::fromRawData(workspaceId->constData(), workspaceId->size());
-    int code = 1;
-    WorkspaceDatabase workspace(uidView, workspaceView);
-    try {
-        QCoro::Task<bool> claiming = claimWorkspace(uidView, workspaceView);
-        if (!co_await std::move(claiming)) {
-            cli::printErr(
-                QStringLiteral("workspace %1 is in use by another process").arg(*workspaceId));
-            co_return 1;
-        }
-        co_await workspace.open();
+    auto body = [](WorkspaceDatabase& workspace, QStringList rest) -> QCoro::Task<int> {
+        const QString command = rest.takeFirst();
         QueryListStore store(workspace.database());
-        QCoro::Task<int> running = runCommand(workspace, store, command, commandArgs);
-        code = co_await std::move(running);
-    } catch (const UsageError&) {
-        cli::printErr(kUsage);
-        code = 2;
-    } catch (const InvalidSortColumn& error) {
-        cli::printErr(QString::fromUtf8(error.what()));
-        code = 2;
-    } catch (const std::exception& error) {
-        cli::printErr(QStringLiteral("query failed: ") + QString::fromUtf8(error.what()));
-        code = 1;
-    }
-    co_await workspace.close();
-    releaseCurrentWorkspaceLock();
-    co_return code;
+        try {
+            QCoro::Task<int> running = runCommand(workspace, store, command, std::move(rest));
+            co_return co_await std::move(running);
+        } catch (const InvalidSortColumn& error) {
+            cli::printErr(QString::fromUtf8(error.what()));
+            co_return 2;
+        }
+    };
+    QCoro::Task<int> running =
+        cli::runInWorkspace(std::move(args), QStringLiteral("query"), kUsage, std::move(body));
+    co_return co_await std::move(running);
 }
 
 const cli::CommandRegistration
