@@ -4,7 +4,6 @@
 #include "Interrupt.h"
 #include "WorkspaceOptions.h"
 
-#include "lookup/LookupTables.h"
 #include "query/QueryListStore.h"
 #include "query/QueryRunner.h"
 #include "query/QueryServices.h"
@@ -66,20 +65,6 @@ QJsonObject rowObject(const QueryRow& row) {
             {QStringLiteral("error"), row.error},
             {QStringLiteral("regStatus"), row.regStatus},
             {QStringLiteral("deleteTime"), row.deleteTime}};
-}
-
-// Points suffixes at the given servers on top of the workspace's own tables.
-void installServerOverrides(const QStringList& whois, const QStringList& rdap) {
-    if (whois.isEmpty() && rdap.isEmpty())
-        return;
-    LookupTables tables = *LookupTables::current();
-    for (const QString& entry : whois)
-        if (!tables.overrideWhoisServer(entry))
-            throw UsageError();
-    for (const QString& entry : rdap)
-        if (!tables.overrideRdapBase(entry))
-            throw UsageError();
-    LookupTables::install(std::move(tables));
 }
 
 QCoro::Task<int> addNames(QueryListStore& store, QStringList args) {
@@ -154,8 +139,7 @@ QCoro::Task<int> runQueries(WorkspaceDatabase& workspace, QueryListStore& store,
     const QueryScope scope = options.flag(QStringLiteral("--only-selected"))
                                  ? QueryScope::OnlySelected
                                  : QueryScope::All;
-    installServerOverrides(options.values(QStringLiteral("--whois")),
-                           options.values(QStringLiteral("--rdap")));
+    cli::installServerOverrides(options);
     if (!options.rest().isEmpty())
         throw UsageError();
 

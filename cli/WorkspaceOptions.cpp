@@ -2,6 +2,8 @@
 
 #include "CliCommand.h"
 
+#include "lookup/LookupTables.h"
+#include "storage/ArgumentError.h"
 #include "storage/WorkspaceClaim.h"
 #include "storage/WorkspaceDatabase.h"
 
@@ -36,12 +38,49 @@ std::optional<int> Options::optionalNumber(const QString& name) {
     return parsed;
 }
 
+int Options::choice(const QString& name, int fallback, const QList<int>& allowed) {
+    const std::optional<int> chosen = optionalNumber(name);
+    if (!chosen)
+        return fallback;
+    if (!allowed.contains(*chosen)) {
+        QStringList values;
+        for (const int value : allowed)
+            values.append(QString::number(value));
+        throw ArgumentError(name + QStringLiteral(" takes ") + values.join(QStringLiteral(", ")));
+    }
+    return *chosen;
+}
+
 QStringList Options::rest() const {
     for (const QString& arg : args_) {
         if (arg.startsWith(u"--"))
             throw UsageError();
     }
     return args_;
+}
+
+ExportFormat formatOption(Options& options) {
+    const QString format = options.value(QStringLiteral("--format")).value_or(QString());
+    if (format == u"txt")
+        return ExportFormat::Txt;
+    if (format == u"csv")
+        return ExportFormat::Csv;
+    throw ArgumentError(QStringLiteral("--format takes txt or csv"));
+}
+
+void installServerOverrides(Options& options) {
+    const QStringList whois = options.values(QStringLiteral("--whois"));
+    const QStringList rdap = options.values(QStringLiteral("--rdap"));
+    if (whois.isEmpty() && rdap.isEmpty())
+        return;
+    LookupTables tables = *LookupTables::current();
+    for (const QString& entry : whois)
+        if (!tables.overrideWhoisServer(entry))
+            throw UsageError();
+    for (const QString& entry : rdap)
+        if (!tables.overrideRdapBase(entry))
+            throw UsageError();
+    LookupTables::install(std::move(tables));
 }
 
 namespace {

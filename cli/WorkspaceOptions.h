@@ -1,6 +1,9 @@
 #pragma once
 
+#include "files/ExportFormat.h"
+
 #include <QCoro/QCoroTask>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -34,12 +37,22 @@ public:
     int number(const QString& name, int fallback) {
         return optionalNumber(name).value_or(fallback);
     }
+    // The number of an option that takes one of a few values, fallback when absent; throws
+    // ArgumentError naming the values for any other.
+    int choice(const QString& name, int fallback, const QList<int>& allowed);
     // The arguments left; refuses any other option.
     QStringList rest() const;
 
 private:
     QStringList args_;
 };
+
+// --format txt|csv, which must be given; throws ArgumentError for any other format.
+ExportFormat formatOption(Options& options);
+
+// Points suffixes at other servers, on top of the built-in tables, as the options
+// --whois SUFFIX=HOST[:PORT] and --rdap SUFFIX=URL ask (a relay of the user's, a test fake).
+void installServerOverrides(Options& options);
 
 // A command over one workspace, given the open workspace and the arguments after the workspace
 // options; returns the exit code.
