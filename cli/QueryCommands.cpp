@@ -4,10 +4,12 @@
 #include "Interrupt.h"
 #include "WorkspaceOptions.h"
 
+#include "files/QueryExport.h"
 #include "query/QueryListStore.h"
 #include "query/QueryRunner.h"
 #include "query/QueryServices.h"
 #include "query/QuerySortColumn.h"
+#include "storage/ArgumentError.h"
 #include "storage/JsonText.h"
 #include "storage/WorkspaceDatabase.h"
 
@@ -40,7 +42,9 @@ const QString kUsage =
                    "  run [--concurrency N] [--retries R] [--delay MS] [--mode whois|deleteTime] "
                    "[--only-selected] [--whois SUFFIX=SERVER]... [--rdap SUFFIX=URL]...\n"
                    "  list [--status CODE] [--offset N] [--sort COLUMN] [--desc]\n"
-                   "  stats");
+                   "  stats\n"
+                   "  export --format txt|csv [--status CODE] [--selected 0|1] [--columns KEY,...] "
+                   "FILE");
 
 QString statisticsLine(const QueryStatistics& statistics) {
     return compactJson(QJsonObject{{QStringLiteral("total"), statistics.total},
@@ -198,6 +202,41 @@ QCoro::Task<int> listRows(QueryListStore& store, QStringList args) {
     co_return 0;
 }
 
+// The optional columns of the query screen, by the keys of its visible columns. The deletion
+// time is one of them but never exported.
+QStringList columnKeys(const std::optional<QString>& text) {
+    static const QStringList known = {
+        QStringLiteral("createdDate"), QStringLiteral("expiryDate"),   QStringLiteral("registrar"),
+        QStringLiteral("registrant"),  QStringLiteral("email"),        QStringLiteral("domainStatus"),
+        QStringLiteral("nameServers"), QStringLiteral("deleteTime")};
+    const QStringList keys = text ? text->split(u',', Qt::SkipEmptyParts) : QStringList();
+    for (const QString& key : keys) {
+        if (!known.contains(key))
+            throw ArgumentError(QStringLiteral("unknown column: ") + key + QStringLiteral(" (") +
+                                known.join(u',') + u')');
+    }
+    return keys;
+}
+
+// The rows in id order, optionally only those of a status and/or selection state.
+QCoro::Task<int> exportRows(WorkspaceDatabase& workspace, QStringList args) {
+    Options options(std::move(args));
+    const ExportFormat format = cli::formatOption(options);
+    const std::optional<int> status = options.optionalNumber(QStringLiteral("--status"));
+    const int selection = options.choice(QStringLiteral("--selected"), -1, {0, 1});
+    const std::optional<bool> selected =
+        selection < 0 ? std::nullopt : std::optional<bool>(selection == 1);
+    QStringList columns = columnKeys(options.value(QStringLiteral("--columns")));
+    const QStringList paths = options.rest();
+    if (paths.size() != 1)
+        throw UsageError();
+    QCoro::Task<QString> exporting = exportQueryRows(workspace.database(), paths.first(), format,
+                                                     status, selected, std::move(columns));
+    const QString written = co_await std::move(exporting);
+    cli::printOut(compactJson(QJsonObject{{QStringLiteral("path"), written}}));
+    co_return 0;
+}
+
 QCoro::Task<int> runCommand(WorkspaceDatabase& workspace, QueryListStore& store,
                             const QString& command, QStringList args) {
     // Each task is made in a statement of its own: GCC 12 destroys the by-value arguments of a
@@ -213,6 +252,10 @@ QCoro::Task<int> runCommand(WorkspaceDatabase& workspace, QueryListStore& store,
     if (command == u"list") {
         QCoro::Task<int> listing = listRows(store, std::move(args));
         co_return co_await std::move(listing);
+    }
+    if (command == u"export") {
+        QCoro::Task<int> exporting = exportRows(workspace, std::move(args));
+        co_return co_await std::move(exporting);
     }
     if (command == u"stats" && args.isEmpty()) {
         cli::printOut(statisticsLine(co_await store.statistics()));
@@ -245,7 +288,8 @@ QCoro::Task<int> queryCommand(QStringList args) {
 
 const cli::CommandRegistration
     queryRegistration("query",
-                      "query --uid U --workspace ID add|run|list|stats ...  the query list of a "
+                      "query --uid U --workspace ID add|run|list|stats|export ...  the query list "
+                      "of a "
                       "workspace (run without a command for details)",
                       queryCommand);
 
