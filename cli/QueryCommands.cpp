@@ -205,10 +205,10 @@ QCoro::Task<int> listRows(QueryListStore& store, QStringList args) {
 // The optional columns of the query screen, by the keys of its visible columns. The deletion
 // time is one of them but never exported.
 QStringList columnKeys(const std::optional<QString>& text) {
-    static const QStringList known = {
-        QStringLiteral("createdDate"), QStringLiteral("expiryDate"),   QStringLiteral("registrar"),
-        QStringLiteral("registrant"),  QStringLiteral("email"),        QStringLiteral("domainStatus"),
-        QStringLiteral("nameServers"), QStringLiteral("deleteTime")};
+    static const QStringList known = {QStringLiteral("createdDate"), QStringLiteral("expiryDate"),
+                                      QStringLiteral("registrar"),   QStringLiteral("registrant"),
+                                      QStringLiteral("email"),       QStringLiteral("domainStatus"),
+                                      QStringLiteral("nameServers"), QStringLiteral("deleteTime")};
     const QStringList keys = text ? text->split(u',', Qt::SkipEmptyParts) : QStringList();
     for (const QString& key : keys) {
         if (!known.contains(key))

@@ -83,8 +83,8 @@ QCoro::Task<int> addNames(WatchListStore& store, QStringList args) {
 QCoro::Task<int> copyFromQuery(WorkspaceDatabase& workspace, WatchListStore& store,
                                QStringList args) {
     Options options(std::move(args));
-    const QueryScope scope = options.flag(QStringLiteral("--selected")) ? QueryScope::OnlySelected
-                                                                        : QueryScope::All;
+    const QueryScope scope =
+        options.flag(QStringLiteral("--selected")) ? QueryScope::OnlySelected : QueryScope::All;
     if (!options.rest().isEmpty())
         throw UsageError();
     const QueryListStore queryList(workspace.database());

@@ -124,8 +124,8 @@ QCoro::Task<QList<QueryRow>> QueryListStore::firstRows(QueryScope scope) const {
     const QString condition =
         scope == QueryScope::OnlySelected ? QStringLiteral(" WHERE selected=1") : QString();
     return database_->run([condition](SqlConnection& connection) {
-        SqlStatement statement = connection.prepare(
-            queryRowSelect() + condition + QStringLiteral(" ORDER BY id LIMIT ?"));
+        SqlStatement statement = connection.prepare(queryRowSelect() + condition +
+                                                    QStringLiteral(" ORDER BY id LIMIT ?"));
         statement.bind(1, kMaxSelectedRows);
         return readQueryRows(statement);
     });

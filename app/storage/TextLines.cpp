@@ -4,15 +4,19 @@
 
 namespace kelvarn {
 
+QStringList trimmedPieces(const QString& text, const QRegularExpression& separators) {
+    QStringList pieces;
+    for (const QString& piece : text.split(separators)) {
+        const QString trimmed = piece.trimmed();
+        if (!trimmed.isEmpty())
+            pieces.append(trimmed);
+    }
+    return pieces;
+}
+
 QStringList trimmedLines(const QString& text) {
     static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]+"));
-    QStringList lines;
-    for (const QString& piece : text.split(lineBreaks)) {
-        const QString line = piece.trimmed();
-        if (!line.isEmpty())
-            lines.append(line);
-    }
-    return lines;
+    return trimmedPieces(text, lineBreaks);
 }
 
 } // namespace kelvarn

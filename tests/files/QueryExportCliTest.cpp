@@ -18,15 +18,14 @@ class QueryExportCliTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
-        ASSERT_EQ(runCli(workspaceArgs(dir.path(), QStringLiteral("query"), {QStringLiteral("add")}),
-                         "a.com\nb.com\nc.cn\n")
-                      .out,
-                  "3\n");
+        ASSERT_EQ(
+            runCli(workspaceArgs(dir.path(), QStringLiteral("query"), {QStringLiteral("add")}),
+                   "a.com\nb.com\nc.cn\n")
+                .out,
+            "3\n");
         // As a run leaves them: a.com registered (with a quote in its registrar), c.cn free,
         // b.com not looked up and not selected.
-        const auto database = awaitTask(Database::open(
-            dir.filePath(QStringLiteral("user_dbs/uid_7/ws_3f2b8c1e-4d5a-4b6c-8d7e-9f0a1b2c3d4e/"
-                                        "whois.sqlite"))));
+        const auto database = awaitTask(Database::open(workspaceDatabasePath(dir.path())));
         awaitTask(database->run([](SqlConnection& c) {
             c.exec(QStringLiteral(
                 "UPDATE query_results SET reg_status=0, status_text='已注册', "
@@ -42,10 +41,6 @@ protected:
         return runCli(workspaceArgs(dir.path(), QStringLiteral("query"),
                                     QStringList{QStringLiteral("export")} + options));
     }
-    static QByteArray fileBytes(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
 
     QTemporaryDir dir;
 };
@@ -58,15 +53,15 @@ TEST_F(QueryExportCliTest, WritesTheRowsAndColumnsAskedFor) {
         QByteArray bytes;
     } cases[] = {
         {{u"--format"_qs, u"txt"_qs}, u"all.TXT"_qs, u"all.TXT"_qs, "a.com\nb.com\nc.cn"},
-        {{u"--format"_qs, u"txt"_qs, u"--status"_qs, u"1"_qs}, u"free"_qs, u"free.txt"_qs,
-         "c.cn"},
-        {{u"--format"_qs, u"txt"_qs, u"--selected"_qs, u"0"_qs}, u"off"_qs, u"off.txt"_qs,
-         "b.com"},
+        {{u"--format"_qs, u"txt"_qs, u"--status"_qs, u"1"_qs}, u"free"_qs, u"free.txt"_qs, "c.cn"},
+        {{u"--format"_qs, u"txt"_qs, u"--selected"_qs, u"0"_qs}, u"off"_qs, u"off.txt"_qs, "b.com"},
         {{u"--format"_qs, u"txt"_qs, u"--selected"_qs, u"1"_qs, u"--status"_qs, u"1"_qs},
          u"both"_qs,
          u"both.txt"_qs,
          "c.cn"},
-        {{u"--format"_qs, u"csv"_qs, u"--status"_qs, u"0"_qs}, u"plain"_qs, u"plain.csv"_qs,
+        {{u"--format"_qs, u"csv"_qs, u"--status"_qs, u"0"_qs},
+         u"plain"_qs,
+         u"plain.csv"_qs,
          "\xEF\xBB\xBF域名,后缀,注册状态\n\"a.com\",\"com\",\"已注册\"\n"},
         {{u"--format"_qs, u"csv"_qs, u"--selected"_qs, u"1"_qs, u"--columns"_qs,
           u"registrar,deleteTime,createdDate"_qs},
@@ -108,15 +103,14 @@ TEST_F(QueryExportCliTest, RefusesWhatItCannotDo) {
          1,
          "query failed: cannot create the folder"},
         {{u"--format"_qs, u"txt"_qs}, 2, "usage: kelvarn-cli query"},
-        {{u"--format"_qs, u"txt"_qs, u"--status"_qs, u"free"_qs, out}, 2,
+        {{u"--format"_qs, u"txt"_qs, u"--status"_qs, u"free"_qs, out},
+         2,
          "usage: kelvarn-cli query"},
     };
     for (const auto& c : cases) {
         const CliResult result = exportRows(c.options);
         const std::string what = c.options.join(u' ').toStdString();
-        EXPECT_EQ(result.exitCode, c.exitCode) << what;
-        EXPECT_TRUE(result.err.contains(c.message)) << what << ": " << result.err.toStdString();
-        EXPECT_TRUE(result.out.isEmpty()) << what;
+        expectRefused(result, c.exitCode, c.message, what);
     }
     EXPECT_FALSE(QFile::exists(out));
 }

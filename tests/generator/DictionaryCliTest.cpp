@@ -34,17 +34,11 @@ protected:
     }
     // Works on the workspace's dictionaries directly while no command has the database open.
     template <typename Work> auto withStore(Work work) {
-        const auto database = awaitTask(Database::open(
-            dir.filePath(QStringLiteral("user_dbs/uid_7/ws_3f2b8c1e-4d5a-4b6c-8d7e-9f0a1b2c3d4e/"
-                                        "whois.sqlite"))));
+        const auto database = awaitTask(Database::open(workspaceDatabasePath(dir.path())));
         DictionaryStore store(database);
         auto result = work(store);
         awaitTask(database->close());
         return result;
-    }
-    static QByteArray fileBytes(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
     QTemporaryDir dir;
@@ -67,12 +61,14 @@ TEST_F(DictionaryCliTest, ListsTheTreeAndExportsStoredContent) {
             if (firstDictionary == 0)
                 firstDictionary = row.value(QStringLiteral("id")).toInteger();
         }
-        EXPECT_TRUE(row.contains(QStringLiteral("isSystem")) && row.contains(QStringLiteral("sort")));
+        EXPECT_TRUE(row.contains(QStringLiteral("isSystem")) &&
+                    row.contains(QStringLiteral("sort")));
     }
     ASSERT_NE(firstDictionary, 0);
 
     const QString path = dir.filePath(QStringLiteral("export/字母.txt"));
-    const CliResult exported = dict({QStringLiteral("export"), QString::number(firstDictionary), path});
+    const CliResult exported =
+        dict({QStringLiteral("export"), QString::number(firstDictionary), path});
     EXPECT_EQ(exported.exitCode, 0) << exported.err.toStdString();
     EXPECT_EQ(exported.out, "{\"path\":\"" + path.toUtf8() + "\"}\n");
     const QString stored = withStore([&](DictionaryStore& store) {
@@ -92,13 +88,14 @@ TEST_F(DictionaryCliTest, AddsUnderTheSaveRules) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write("a, b\r\n\nc\n") > 0);
     file.close();
 
-    const CliResult added = dict({QStringLiteral("add"), QStringLiteral("--group"),
-                                  QString::number(custom), QStringLiteral("--name"),
-                                  QStringLiteral(" 三个 "), words});
+    const CliResult added =
+        dict({QStringLiteral("add"), QStringLiteral("--group"), QString::number(custom),
+              QStringLiteral("--name"), QStringLiteral(" 三个 "), words});
     ASSERT_EQ(added.exitCode, 0) << added.err.toStdString();
-    const qint64 id = QJsonDocument::fromJson(added.out).object().value(QStringLiteral("id")).toInteger();
-    const DictionaryRow row = withStore(
-        [id](DictionaryStore& store) { return *awaitTask(store.getDictionary(id)); });
+    const qint64 id =
+        QJsonDocument::fromJson(added.out).object().value(QStringLiteral("id")).toInteger();
+    const DictionaryRow row =
+        withStore([id](DictionaryStore& store) { return *awaitTask(store.getDictionary(id)); });
     EXPECT_EQ(row.name, u"三个"_qs);
     EXPECT_EQ(row.pid, custom);
     EXPECT_EQ(row.content, u"a,b,c"_qs);
@@ -112,16 +109,25 @@ TEST_F(DictionaryCliTest, AddsUnderTheSaveRules) {
         int exitCode;
         QByteArray message;
     } refusals[] = {
-        {"blank name", {u"add"_qs, u"--group"_qs, group, u"--name"_qs, u" "_qs}, "x\n", 1,
+        {"blank name",
+         {u"add"_qs, u"--group"_qs, group, u"--name"_qs, u" "_qs},
+         "x\n",
+         1,
          "字典名称不能为空"},
         {"system group",
          {u"add"_qs, u"--group"_qs, QString::number(systemGroup), u"--name"_qs, u"n"_qs},
          "x\n",
          1,
          "默认字典分组无法添加字典"},
-        {"no words", {u"add"_qs, u"--group"_qs, group, u"--name"_qs, u"n"_qs}, " ,\n", 1,
+        {"no words",
+         {u"add"_qs, u"--group"_qs, group, u"--name"_qs, u"n"_qs},
+         " ,\n",
+         1,
          "字典内容不能为空"},
-        {"no such group", {u"add"_qs, u"--group"_qs, u"9999"_qs, u"--name"_qs, u"n"_qs}, "x\n", 1,
+        {"no such group",
+         {u"add"_qs, u"--group"_qs, u"9999"_qs, u"--name"_qs, u"n"_qs},
+         "x\n",
+         1,
          "dict failed: no dictionary group with id 9999"},
         {"a dictionary is no group",
          {u"add"_qs, u"--group"_qs, QString::number(id), u"--name"_qs, u"n"_qs},
@@ -133,17 +139,17 @@ TEST_F(DictionaryCliTest, AddsUnderTheSaveRules) {
          {},
          1,
          "cannot read "},
-        {"export of a group", {u"export"_qs, group, dir.filePath(u"g.txt"_qs)}, {}, 1,
+        {"export of a group",
+         {u"export"_qs, group, dir.filePath(u"g.txt"_qs)},
+         {},
+         1,
          "dict failed: no dictionary with id"},
         {"export without a file", {u"export"_qs, group}, {}, 2, "usage: kelvarn-cli dict"},
-        {"add without a name", {u"add"_qs, u"--group"_qs, group}, {}, 2,
-         "usage: kelvarn-cli dict"},
+        {"add without a name", {u"add"_qs, u"--group"_qs, group}, {}, 2, "usage: kelvarn-cli dict"},
     };
     for (const auto& c : refusals) {
         const CliResult result = dict(c.args, c.input);
-        EXPECT_EQ(result.exitCode, c.exitCode) << c.what;
-        EXPECT_TRUE(result.err.contains(c.message)) << c.what << ": " << result.err.toStdString();
-        EXPECT_TRUE(result.out.isEmpty()) << c.what;
+        expectRefused(result, c.exitCode, c.message, c.what);
     }
     const qint64 inCustom = withStore([custom](DictionaryStore& store) {
         return awaitTask(store.listGroupDictionaries(custom)).size();

@@ -33,10 +33,6 @@ protected:
     QStringList args(const QString& command, const QStringList& rest = {}) const {
         return workspaceArgs(dir.path(), command, rest);
     }
-    static QByteArray fileBytes(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-    }
     // Generates n × n distinct prefixes.
     CliResult generateSquare(int n) {
         QByteArray words;
@@ -53,17 +49,17 @@ protected:
 TEST_F(GeneratorCliTest, GeneratesFillsTheQueryListAndExports) {
     const QString left = writeFile(QStringLiteral("left.txt"), "ai\r\ngo\n\n");
     const QString right = writeFile(QStringLiteral("right.txt"), "cloud\nhub\ncloud\n");
-    const CliResult generated = runCli(
-        args(QStringLiteral("generate"),
-             {QStringLiteral("--left"), left, QStringLiteral("--right"), right}));
+    const CliResult generated =
+        runCli(args(QStringLiteral("generate"),
+                    {QStringLiteral("--left"), left, QStringLiteral("--right"), right}));
     EXPECT_EQ(generated.exitCode, 0) << generated.err.toStdString();
     EXPECT_EQ(generated.out, "{\"count\":4,\"filtered\":0,\"stopped\":false}\n");
     EXPECT_TRUE(generated.err.contains("生成完成，共 4 条前缀")) << generated.err.toStdString();
 
     const CliResult filled =
-        runCli(args(QStringLiteral("prefixes"), {QStringLiteral("fill"), QStringLiteral("--suffix"),
-                                                 QStringLiteral("com"), QStringLiteral("--suffix"),
-                                                 QStringLiteral(".net")}));
+        runCli(args(QStringLiteral("prefixes"),
+                    {QStringLiteral("fill"), QStringLiteral("--suffix"), QStringLiteral("com"),
+                     QStringLiteral("--suffix"), QStringLiteral(".net")}));
     EXPECT_EQ(filled.out, "{\"rows\":8}\n") << filled.err.toStdString();
     EXPECT_EQ(runCli(args(QStringLiteral("query"), {QStringLiteral("stats")})).out,
               "{\"failed\":0,\"success\":0,\"total\":8}\n");
@@ -91,11 +87,8 @@ TEST_F(GeneratorCliTest, RefusesWhatItCannotDo) {
         {"missing word file",
          args(QStringLiteral("generate"),
               {QStringLiteral("--left"), dir.filePath(QStringLiteral("absent.txt"))}),
-         1,
-         "cannot read "},
-        {"no words at all",
-         args(QStringLiteral("generate"), {QStringLiteral("--left"), empty}),
-         1,
+         1, "cannot read "},
+        {"no words at all", args(QStringLiteral("generate"), {QStringLiteral("--left"), empty}), 1,
          "请输入左字典或右字典内容"},
         {"unknown option", args(QStringLiteral("generate"), {QStringLiteral("--middle")}), 2,
          "usage: kelvarn-cli generate"},
@@ -103,14 +96,14 @@ TEST_F(GeneratorCliTest, RefusesWhatItCannotDo) {
          "usage: kelvarn-cli prefixes"},
         {"export without a file", args(QStringLiteral("prefixes"), {QStringLiteral("export")}), 2,
          "usage: kelvarn-cli prefixes"},
-        {"no workspace", {QStringLiteral("--data-dir"), dir.path(), QStringLiteral("generate")}, 2,
+        {"no workspace",
+         {QStringLiteral("--data-dir"), dir.path(), QStringLiteral("generate")},
+         2,
          "usage: kelvarn-cli generate"},
     };
     for (const auto& c : cases) {
         const CliResult result = runCli(c.args);
-        EXPECT_EQ(result.exitCode, c.exitCode) << c.what;
-        EXPECT_TRUE(result.err.contains(c.message)) << c.what << ": " << result.err.toStdString();
-        EXPECT_TRUE(result.out.isEmpty()) << c.what;
+        expectRefused(result, c.exitCode, c.message, c.what);
     }
 }
 
@@ -143,7 +136,8 @@ TEST_F(GeneratorCliTest, CtrlCStopsTheRunAndKeepsTheStoredBatches) {
     err += generate.readAllStandardError();
     const QList<QByteArray> lines = generate.readAllStandardOutput().trimmed().split('\n');
     const QByteArray last = lines.last();
-    ASSERT_TRUE(last.startsWith("{\"count\":") && last.endsWith(",\"filtered\":0,\"stopped\":true}"))
+    ASSERT_TRUE(last.startsWith("{\"count\":") &&
+                last.endsWith(",\"filtered\":0,\"stopped\":true}"))
         << last.toStdString();
     const qint64 count = last.mid(9, last.indexOf(',') - 9).toLongLong();
     EXPECT_GE(count, 10000);

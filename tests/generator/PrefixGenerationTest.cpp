@@ -186,9 +186,9 @@ TEST_F(PrefixGenerationTest, TheQueryListGetsGeneratedOrDirectPrefixes) {
         GenerationStatus status;
         status.hasGenerated = c.generated;
         status.count = c.generated ? 1 : 0;
-        EXPECT_EQ(awaitTask(ensurePrefixesForQuery(*store, status, c.imported, c.pasted,
-                                                   isSensitive)),
-                  c.ready)
+        EXPECT_EQ(
+            awaitTask(ensurePrefixesForQuery(*store, status, c.imported, c.pasted, isSensitive)),
+            c.ready)
             << c.what;
         EXPECT_EQ(stored(), c.stored) << c.what;
         if (c.ready && !c.generated) {

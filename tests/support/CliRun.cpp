@@ -1,8 +1,14 @@
 #include "support/CliRun.h"
 
+#include <QFile>
 #include <QTest>
+#include <gtest/gtest.h>
 
 namespace kelvarn::testcli {
+
+namespace {
+const QString kWorkspace = QStringLiteral("3f2b8c1e-4d5a-4b6c-8d7e-9f0a1b2c3d4e");
+}
 
 QList<QByteArray> CliResult::outLines() const {
     QByteArray text = out;
@@ -15,16 +21,32 @@ QString cliPath() {
     return QStringLiteral(KELVARN_BINARY_DIR "/cli/kelvarn-cli");
 }
 
-QStringList workspaceArgs(const QString& dataDir, const QString& command,
-                          const QStringList& args) {
+QStringList workspaceArgs(const QString& dataDir, const QString& command, const QStringList& args) {
     return QStringList{QStringLiteral("--data-dir"),
                        dataDir,
                        command,
                        QStringLiteral("--uid"),
                        QStringLiteral("7"),
                        QStringLiteral("--workspace"),
-                       QStringLiteral("3f2b8c1e-4d5a-4b6c-8d7e-9f0a1b2c3d4e")} +
+                       kWorkspace} +
            args;
+}
+
+QString workspaceDatabasePath(const QString& dataDir) {
+    return dataDir + QStringLiteral("/user_dbs/uid_7/ws_") + kWorkspace +
+           QStringLiteral("/whois.sqlite");
+}
+
+void expectRefused(const CliResult& result, int exitCode, const QByteArray& message,
+                   const std::string& what) {
+    EXPECT_EQ(result.exitCode, exitCode) << what;
+    EXPECT_TRUE(result.err.contains(message)) << what << ": " << result.err.toStdString();
+    EXPECT_TRUE(result.out.isEmpty()) << what;
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
 }
 
 bool waitForEnd(QProcess& process, int timeoutMs) {

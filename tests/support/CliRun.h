@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <string>
+
 // kelvarn-cli run as a script runs it, against a data folder of the test's own.
 namespace kelvarn::testcli {
 
@@ -25,6 +27,16 @@ QString cliPath();
 // --workspace ID ARGS.
 QStringList workspaceArgs(const QString& dataDir, const QString& command,
                           const QStringList& args = {});
+
+// The workspace database those arguments open.
+QString workspaceDatabasePath(const QString& dataDir);
+
+// Checks a refusal: the exit code, the message on standard error and nothing on standard output.
+void expectRefused(const CliResult& result, int exitCode, const QByteArray& message,
+                   const std::string& what);
+
+// The bytes of a file a command wrote; "<missing>" when there is none.
+QByteArray fileBytes(const QString& path);
 
 // Starts the process and runs the event loop until it has ended, at most timeoutMs; input goes
 // to its standard input, which is then closed.

@@ -49,15 +49,9 @@ protected:
     }
     // Runs SQL on the workspace database while no command has it open.
     void execute(const QString& sql) {
-        const auto database = awaitTask(Database::open(
-            dir.filePath(QStringLiteral("user_dbs/uid_7/ws_3f2b8c1e-4d5a-4b6c-8d7e-9f0a1b2c3d4e/"
-                                        "whois.sqlite"))));
+        const auto database = awaitTask(Database::open(workspaceDatabasePath(dir.path())));
         awaitTask(database->run([sql](SqlConnection& c) { c.exec(sql); }));
         awaitTask(database->close());
-    }
-    static QByteArray fileBytes(const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
     }
 
     QTemporaryDir dir;
@@ -122,8 +116,9 @@ TEST_F(WatchCliTest, FollowsFiltersCountsAndExports) {
     const QList<QByteArray> lines = fileBytes(dir.filePath(QStringLiteral("w.CSV"))).split('\n');
     ASSERT_EQ(lines.size(), 4);
     EXPECT_TRUE(lines.first().startsWith("\xEF\xBB\xBF\"域名\",\"域名后缀\""));
-    EXPECT_EQ(lines.last().toStdString(), "\"example.com\",\"com\",\"\",\"2001-02-03 00:00\",\"2000-01-01 00:00\",\"\",\"\","
-                            "\"\",\"\",\"\"");
+    EXPECT_EQ(lines.last().toStdString(),
+              "\"example.com\",\"com\",\"\",\"2001-02-03 00:00\",\"2000-01-01 00:00\",\"\",\"\","
+              "\"\",\"\",\"\"");
 }
 
 TEST_F(WatchCliTest, RefusesWhatItCannotDo) {
@@ -150,9 +145,7 @@ TEST_F(WatchCliTest, RefusesWhatItCannotDo) {
     for (const auto& c : cases) {
         const CliResult result = watch(c.args);
         const std::string what = c.args.join(u' ').toStdString();
-        EXPECT_EQ(result.exitCode, c.exitCode) << what;
-        EXPECT_TRUE(result.err.contains(c.message)) << what << ": " << result.err.toStdString();
-        EXPECT_TRUE(result.out.isEmpty()) << what;
+        expectRefused(result, c.exitCode, c.message, what);
     }
     EXPECT_TRUE(listed().isEmpty()) << "a refused add followed nothing";
 }
@@ -164,9 +157,8 @@ TEST_F(WatchCliTest, CopiesQueryRowsIntoTheWatchList) {
         server.setDefaultScript({fakes::WhoisScript::Behaviour::Reply, kReply, 0});
     });
     ASSERT_EQ(query({QStringLiteral("add")}, "a.com\nb.com\nc.com\n").out, "3\n");
-    const CliResult run =
-        query({QStringLiteral("run"), QStringLiteral("--whois"),
-               QStringLiteral("com=") + whois.server().address()});
+    const CliResult run = query({QStringLiteral("run"), QStringLiteral("--whois"),
+                                 QStringLiteral("com=") + whois.server().address()});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     execute(QStringLiteral("UPDATE query_results SET selected=0 WHERE domain='c.com'"));
     ASSERT_EQ(watch({QStringLiteral("add"), QStringLiteral("a.com")}).exitCode, 0);
@@ -197,9 +189,9 @@ TEST_F(WatchCliTest, RequeriesRowsThroughTheLookup) {
     });
     const QStringList requery{QStringLiteral("requery"), QStringLiteral("--whois"),
                               QStringLiteral("com=") + whois.server().address()};
-    ASSERT_EQ(watch({QStringLiteral("add"), QStringLiteral("a.com"), QStringLiteral("b.com")})
-                  .exitCode,
-              0);
+    ASSERT_EQ(
+        watch({QStringLiteral("add"), QStringLiteral("a.com"), QStringLiteral("b.com")}).exitCode,
+        0);
 
     const CliResult first = watch(requery);
     EXPECT_EQ(first.out, "{\"requeried\":2}\n") << first.err.toStdString();
