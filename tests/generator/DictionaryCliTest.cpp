@@ -102,6 +102,19 @@ TEST_F(DictionaryCliTest, AddsUnderTheSaveRules) {
     EXPECT_EQ(row.contentNum, 3);
 
     const QString group = QString::number(custom);
+
+    // Words whose first label holds a sensitive word are dropped with the notice.
+    storeSensitiveWords(dir.path(), {u"badword"_qs, u"worse"_qs, u"worst"_qs});
+    const CliResult filtered = dict({u"add"_qs, u"--group"_qs, group, u"--name"_qs, u"筛过"_qs},
+                                    "fine\nbadword.com\nok\n");
+    ASSERT_EQ(filtered.exitCode, 0) << filtered.err.toStdString();
+    EXPECT_TRUE(filtered.err.contains("字段包含敏感词，系统已自动过滤"));
+    const qint64 filteredId =
+        QJsonDocument::fromJson(filtered.out).object().value(QStringLiteral("id")).toInteger();
+    EXPECT_EQ(withStore([filteredId](DictionaryStore& store) {
+                  return awaitTask(store.getDictionary(filteredId))->content;
+              }),
+              u"fine,ok"_qs);
     const struct {
         const char* what;
         QStringList args;
@@ -109,6 +122,11 @@ TEST_F(DictionaryCliTest, AddsUnderTheSaveRules) {
         int exitCode;
         QByteArray message;
     } refusals[] = {
+        {"sensitive name",
+         {u"add"_qs, u"--group"_qs, group, u"--name"_qs, u"badword词"_qs},
+         "x\n",
+         1,
+         "字典名称包含敏感词"},
         {"blank name",
          {u"add"_qs, u"--group"_qs, group, u"--name"_qs, u" "_qs},
          "x\n",
@@ -154,7 +172,7 @@ TEST_F(DictionaryCliTest, AddsUnderTheSaveRules) {
     const qint64 inCustom = withStore([custom](DictionaryStore& store) {
         return awaitTask(store.listGroupDictionaries(custom)).size();
     });
-    EXPECT_EQ(inCustom, 1) << "a refused add saved a dictionary";
+    EXPECT_EQ(inCustom, 2) << "a refused add saved a dictionary";
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("g.txt"))));
 }
 

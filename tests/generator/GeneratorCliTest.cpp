@@ -107,6 +107,23 @@ TEST_F(GeneratorCliTest, RefusesWhatItCannotDo) {
     }
 }
 
+// The local sensitive-word list applies as on the generator page: candidates holding a listed
+// word are counted as filtered and never stored.
+TEST_F(GeneratorCliTest, CandidatesWithSensitiveWordsAreFiltered) {
+    storeSensitiveWords(dir.path(), {u"badword"_qs, u"worse"_qs, u"worst"_qs});
+    const QString left = writeFile(QStringLiteral("left.txt"), "badword\nfine\n");
+    const QString right = writeFile(QStringLiteral("right.txt"), "x\ny\n");
+    const CliResult generated =
+        runCli(args(QStringLiteral("generate"),
+                    {QStringLiteral("--left"), left, QStringLiteral("--right"), right}));
+    EXPECT_EQ(generated.out, "{\"count\":2,\"filtered\":2,\"stopped\":false}\n")
+        << generated.err.toStdString();
+    EXPECT_TRUE(generated.err.contains("字段包含敏感词，系统已自动过滤"));
+    runCli(args(QStringLiteral("prefixes"),
+                {QStringLiteral("export"), dir.filePath(QStringLiteral("p.txt"))}));
+    EXPECT_EQ(fileBytes(dir.filePath(QStringLiteral("p.txt"))), "finex\nfiney");
+}
+
 // Ctrl-C stops the run as the page's stop button does: the batches stored stay, the one being
 // filled is dropped, and the command still ends normally with its summary.
 TEST_F(GeneratorCliTest, CtrlCStopsTheRunAndKeepsTheStoredBatches) {

@@ -1,5 +1,12 @@
 #include "support/CliRun.h"
 
+#include "settings/SensitiveWordStore.h"
+#include "storage/AppDataDir.h"
+#include "storage/Database.h"
+#include "storage/SharedDatabase.h"
+#include "storage/StoragePaths.h"
+#include "support/AwaitTask.h"
+
 #include <QFile>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -35,6 +42,14 @@ QStringList workspaceArgs(const QString& dataDir, const QString& command, const 
 QString workspaceDatabasePath(const QString& dataDir) {
     return dataDir + QStringLiteral("/user_dbs/uid_7/ws_") + kWorkspace +
            QStringLiteral("/whois.sqlite");
+}
+
+void storeSensitiveWords(const QString& dataDir, const QStringList& words) {
+    setAppDataDirOverride(dataDir);
+    const auto database = awaitTask(Database::open(StoragePaths::sharedDatabaseFile()));
+    awaitTask(database->transaction([](SqlConnection& c) { SharedDatabase::migrate(c); }));
+    awaitTask(SensitiveWordStore(database).replaceWords(words, 0));
+    awaitTask(database->close());
 }
 
 void expectRefused(const CliResult& result, int exitCode, const QByteArray& message,

@@ -31,6 +31,10 @@ QStringList workspaceArgs(const QString& dataDir, const QString& command,
 // The workspace database those arguments open.
 QString workspaceDatabasePath(const QString& dataDir);
 
+// Makes words the local sensitive-word list of the data folder, as a sync with the backend
+// leaves it; the commands load it as the program does at start.
+void storeSensitiveWords(const QString& dataDir, const QStringList& words);
+
 // Checks a refusal: the exit code, the message on standard error and nothing on standard output.
 void expectRefused(const CliResult& result, int exitCode, const QByteArray& message,
                    const std::string& what);

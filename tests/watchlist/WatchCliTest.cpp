@@ -148,6 +148,14 @@ TEST_F(WatchCliTest, RefusesWhatItCannotDo) {
         expectRefused(result, c.exitCode, c.message, what);
     }
     EXPECT_TRUE(listed().isEmpty()) << "a refused add followed nothing";
+
+    // A name whose first label holds a sensitive word is dropped, the others are followed.
+    storeSensitiveWords(dir.path(), {u"badword"_qs, u"worse"_qs, u"worst"_qs});
+    const CliResult filtered =
+        watch({QStringLiteral("add"), QStringLiteral("badword.com"), QStringLiteral("ok.com")});
+    EXPECT_EQ(filtered.out, "{\"added\":1}\n");
+    EXPECT_TRUE(filtered.err.contains("字段包含敏感词，系统已自动过滤"));
+    EXPECT_EQ(listedDomains(), QStringList{u"ok.com"_qs});
 }
 
 // The query screen's copy: the selected rows with their looked-up fields replace followed rows
