@@ -1,22 +1,22 @@
 // The query command of kelvarn-cli: the query list of one workspace, headless. The workspace is
 // claimed under its lock for as long as the command runs. Output lines are JSON for scripts.
 #include "CliCommand.h"
+#include "Interrupt.h"
+#include "WorkspaceOptions.h"
 
-#include "lookup/LookupTables.h"
+#include "files/QueryExport.h"
 #include "query/QueryListStore.h"
 #include "query/QueryRunner.h"
 #include "query/QueryServices.h"
 #include "query/QuerySortColumn.h"
+#include "storage/ArgumentError.h"
 #include "storage/JsonText.h"
-#include "storage/WorkspaceClaim.h"
 #include "storage/WorkspaceDatabase.h"
 
 #include <QCoro/QCoroTimer>
 #include <QElapsedTimer>
 #include <QJsonObject>
 
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -31,6 +31,8 @@
 #endif
 
 using namespace kelvarn;
+using cli::Options;
+using cli::UsageError;
 
 namespace {
 
@@ -40,19 +42,9 @@ const QString kUsage =
                    "  run [--concurrency N] [--retries R] [--delay MS] [--mode whois|deleteTime] "
                    "[--only-selected] [--whois SUFFIX=SERVER]... [--rdap SUFFIX=URL]...\n"
                    "  list [--status CODE] [--offset N] [--sort COLUMN] [--desc]\n"
-                   "  stats");
-
-std::atomic<bool> interrupted{false};
-
-extern "C" void onInterrupt(int) {
-    interrupted = true;
-}
-
-class UsageError : public std::runtime_error {
-public:
-    UsageError()
-        : std::runtime_error("usage") {}
-};
+                   "  stats\n"
+                   "  export --format txt|csv [--status CODE] [--selected 0|1] [--columns KEY,...] "
+                   "FILE");
 
 QString statisticsLine(const QueryStatistics& statistics) {
     return compactJson(QJsonObject{{QStringLiteral("total"), statistics.total},
@@ -77,66 +69,6 @@ QJsonObject rowObject(const QueryRow& row) {
             {QStringLiteral("error"), row.error},
             {QStringLiteral("regStatus"), row.regStatus},
             {QStringLiteral("deleteTime"), row.deleteTime}};
-}
-
-// Option reading: each value option takes the next argument.
-class Options {
-public:
-    explicit Options(QStringList args)
-        : args_(std::move(args)) {}
-
-    bool flag(const QString& name) { return args_.removeAll(name) > 0; }
-    std::optional<QString> value(const QString& name) {
-        const qsizetype at = args_.indexOf(name);
-        if (at < 0)
-            return std::nullopt;
-        if (at + 1 >= args_.size())
-            throw UsageError();
-        const QString found = args_.at(at + 1);
-        args_.remove(at, 2);
-        return found;
-    }
-    QStringList values(const QString& name) {
-        QStringList found;
-        while (const auto one = value(name))
-            found.append(*one);
-        return found;
-    }
-    int number(const QString& name, int fallback) {
-        const auto text = value(name);
-        if (!text)
-            return fallback;
-        bool ok = false;
-        const int parsed = text->toInt(&ok);
-        if (!ok)
-            throw UsageError();
-        return parsed;
-    }
-    // The arguments left; refuses any other option.
-    QStringList rest() const {
-        for (const QString& arg : args_) {
-            if (arg.startsWith(u"--"))
-                throw UsageError();
-        }
-        return args_;
-    }
-
-private:
-    QStringList args_;
-};
-
-// Points suffixes at the given servers on top of the workspace's own tables.
-void installServerOverrides(const QStringList& whois, const QStringList& rdap) {
-    if (whois.isEmpty() && rdap.isEmpty())
-        return;
-    LookupTables tables = *LookupTables::current();
-    for (const QString& entry : whois)
-        if (!tables.overrideWhoisServer(entry))
-            throw UsageError();
-    for (const QString& entry : rdap)
-        if (!tables.overrideRdapBase(entry))
-            throw UsageError();
-    LookupTables::install(std::move(tables));
 }
 
 QCoro::Task<int> addNames(QueryListStore& store, QStringList args) {
@@ -211,8 +143,7 @@ QCoro::Task<int> runQueries(WorkspaceDatabase& workspace, QueryListStore& store,
     const QueryScope scope = options.flag(QStringLiteral("--only-selected"))
                                  ? QueryScope::OnlySelected
                                  : QueryScope::All;
-    installServerOverrides(options.values(QStringLiteral("--whois")),
-                           options.values(QStringLiteral("--rdap")));
+    cli::installServerOverrides(options);
     if (!options.rest().isEmpty())
         throw UsageError();
 
@@ -222,8 +153,7 @@ QCoro::Task<int> runQueries(WorkspaceDatabase& workspace, QueryListStore& store,
     runner.configure(concurrency, delay,
                      modeText == u"deleteTime" ? QueryMode::DeleteTime : QueryMode::Whois, retries);
 
-    interrupted = false;
-    const auto previousHandler = std::signal(SIGINT, onInterrupt);
+    const cli::InterruptWatch interrupt;
     const bool showProgress = KELVARN_ISATTY(KELVARN_FILENO(stderr)) != 0;
     QElapsedTimer clock;
     clock.start();
@@ -235,7 +165,7 @@ QCoro::Task<int> runQueries(WorkspaceDatabase& workspace, QueryListStore& store,
     qint64 lastShown = -1000;
     while (runner.isRunning() || !runner.isSettled()) {
         co_await QCoro::sleepFor(std::chrono::milliseconds(20));
-        if (interrupted && !stopped) {
+        if (interrupt.requested() && !stopped) {
             runner.stop();
             stopped = true;
         }
@@ -244,7 +174,6 @@ QCoro::Task<int> runQueries(WorkspaceDatabase& workspace, QueryListStore& store,
             lastShown = clock.elapsed();
         }
     }
-    std::signal(SIGINT, previousHandler);
     if (showProgress) {
         printProgress(runner, clock);
         std::fputc('\n', stderr);
@@ -262,13 +191,7 @@ QCoro::Task<int> runQueries(WorkspaceDatabase& workspace, QueryListStore& store,
 
 QCoro::Task<int> listRows(QueryListStore& store, QStringList args) {
     Options options(std::move(args));
-    std::optional<int> status;
-    if (const auto text = options.value(QStringLiteral("--status"))) {
-        bool ok = false;
-        status = text->toInt(&ok);
-        if (!ok)
-            throw UsageError();
-    }
+    const std::optional<int> status = options.optionalNumber(QStringLiteral("--status"));
     const int offset = options.number(QStringLiteral("--offset"), 0);
     const QString sort = options.value(QStringLiteral("--sort")).value_or(QString());
     const bool descending = options.flag(QStringLiteral("--desc"));
@@ -276,6 +199,41 @@ QCoro::Task<int> listRows(QueryListStore& store, QStringList args) {
         throw UsageError();
     for (const QueryRow& row : co_await store.page(offset, sort, descending, status))
         cli::printOut(compactJson(rowObject(row)));
+    co_return 0;
+}
+
+// The optional columns of the query screen, by the keys of its visible columns. The deletion
+// time is one of them but never exported.
+QStringList columnKeys(const std::optional<QString>& text) {
+    static const QStringList known = {QStringLiteral("createdDate"), QStringLiteral("expiryDate"),
+                                      QStringLiteral("registrar"),   QStringLiteral("registrant"),
+                                      QStringLiteral("email"),       QStringLiteral("domainStatus"),
+                                      QStringLiteral("nameServers"), QStringLiteral("deleteTime")};
+    const QStringList keys = text ? text->split(u',', Qt::SkipEmptyParts) : QStringList();
+    for (const QString& key : keys) {
+        if (!known.contains(key))
+            throw ArgumentError(QStringLiteral("unknown column: ") + key + QStringLiteral(" (") +
+                                known.join(u',') + u')');
+    }
+    return keys;
+}
+
+// The rows in id order, optionally only those of a status and/or selection state.
+QCoro::Task<int> exportRows(WorkspaceDatabase& workspace, QStringList args) {
+    Options options(std::move(args));
+    const ExportFormat format = cli::formatOption(options);
+    const std::optional<int> status = options.optionalNumber(QStringLiteral("--status"));
+    const int selection = options.choice(QStringLiteral("--selected"), -1, {0, 1});
+    const std::optional<bool> selected =
+        selection < 0 ? std::nullopt : std::optional<bool>(selection == 1);
+    QStringList columns = columnKeys(options.value(QStringLiteral("--columns")));
+    const QStringList paths = options.rest();
+    if (paths.size() != 1)
+        throw UsageError();
+    QCoro::Task<QString> exporting = exportQueryRows(workspace.database(), paths.first(), format,
+                                                     status, selected, std::move(columns));
+    const QString written = co_await std::move(exporting);
+    cli::printOut(compactJson(QJsonObject{{QStringLiteral("path"), written}}));
     co_return 0;
 }
 
@@ -295,6 +253,10 @@ QCoro::Task<int> runCommand(WorkspaceDatabase& workspace, QueryListStore& store,
         QCoro::Task<int> listing = listRows(store, std::move(args));
         co_return co_await std::move(listing);
     }
+    if (command == u"export") {
+        QCoro::Task<int> exporting = exportRows(workspace, std::move(args));
+        co_return co_await std::move(exporting);
+    }
     if (command == u"stats" && args.isEmpty()) {
         cli::printOut(statisticsLine(co_await store.statistics()));
         co_return 0;
@@ -303,62 +265,31 @@ QCoro::Task<int> runCommand(WorkspaceDatabase& workspace, QueryListStore& store,
 }
 
 QCoro::Task<int> queryCommand(QStringList args) {
-    std::optional<QString> uid;
-    std::optional<QString> workspaceId;
-    QString command;
-    QStringList commandArgs;
-    try {
-        Options options(args);
-        uid = options.value(QStringLiteral("--uid"));
-        workspaceId = options.value(QStringLiteral("--workspace"));
-        // The command and its own options follow the two workspace options.
-        const qsizetype commandAt = 4;
-        if (!uid || !workspaceId || args.size() <= commandAt)
-            throw UsageError();
-        command = args.at(commandAt);
-        commandArgs = args.mid(commandAt + 1);
-    } catch (const UsageError&) {
+    // The command follows the two workspace options.
+    if (args.size() <= 4) {
         cli::printErr(kUsage);
         co_return 2;
     }
-
-    // The storage layer receives non-owning views of the two ids, which this frame keeps alive:
-    // with GCC 12 its coroutines release the by-value strings they are given once too often,
-    // and a view has no shared buffer whose count could go wrong.
-    const QString uidView = QString::fromRawData(uid->constData(), uid->size());
-    const QString workspaceView =
-        QString::fromRawData(workspaceId->constData(), workspaceId->size());
-    int code = 1;
-    WorkspaceDatabase workspace(uidView, workspaceView);
-    try {
-        QCoro::Task<bool> claiming = claimWorkspace(uidView, workspaceView);
-        if (!co_await std::move(claiming)) {
-            cli::printErr(
-                QStringLiteral("workspace %1 is in use by another process").arg(*workspaceId));
-            co_return 1;
-        }
-        co_await workspace.open();
+    auto body = [](WorkspaceDatabase& workspace, QStringList rest) -> QCoro::Task<int> {
+        const QString command = rest.takeFirst();
         QueryListStore store(workspace.database());
-        QCoro::Task<int> running = runCommand(workspace, store, command, commandArgs);
-        code = co_await std::move(running);
-    } catch (const UsageError&) {
-        cli::printErr(kUsage);
-        code = 2;
-    } catch (const InvalidSortColumn& error) {
-        cli::printErr(QString::fromUtf8(error.what()));
-        code = 2;
-    } catch (const std::exception& error) {
-        cli::printErr(QStringLiteral("query failed: ") + QString::fromUtf8(error.what()));
-        code = 1;
-    }
-    co_await workspace.close();
-    releaseCurrentWorkspaceLock();
-    co_return code;
+        try {
+            QCoro::Task<int> running = runCommand(workspace, store, command, std::move(rest));
+            co_return co_await std::move(running);
+        } catch (const InvalidSortColumn& error) {
+            cli::printErr(QString::fromUtf8(error.what()));
+            co_return 2;
+        }
+    };
+    QCoro::Task<int> running =
+        cli::runInWorkspace(std::move(args), QStringLiteral("query"), kUsage, std::move(body));
+    co_return co_await std::move(running);
 }
 
 const cli::CommandRegistration
     queryRegistration("query",
-                      "query --uid U --workspace ID add|run|list|stats ...  the query list of a "
+                      "query --uid U --workspace ID add|run|list|stats|export ...  the query list "
+                      "of a "
                       "workspace (run without a command for details)",
                       queryCommand);
 

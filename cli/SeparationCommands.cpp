@@ -3,9 +3,9 @@
 #include "CliCommand.h"
 
 #include "separation/SeparateDomains.h"
+#include "storage/TextLines.h"
 
 #include <QCoro/QCoroFuture>
-#include <QRegularExpression>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <optional>
@@ -72,8 +72,7 @@ QCoro::Task<int> separate(QStringList args) {
     const std::optional<QByteArray> input = cli::readInput(options->path);
     if (!input)
         co_return 1;
-    static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]+"));
-    options->request.domains = QString::fromUtf8(*input).split(lineBreaks, Qt::SkipEmptyParts);
+    options->request.domains = trimmedLines(QString::fromUtf8(*input));
     QFuture<QStringList> work = QtConcurrent::run(separateDomains, std::move(options->request));
     const QStringList names = co_await work;
     for (const QString& name : names)

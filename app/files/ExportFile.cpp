@@ -8,33 +8,28 @@
 
 namespace kelvarn {
 
-namespace {
-
-// The error text, or nothing when the file was written.
-QString writeReplacing(const QString& path, const QByteArray& bytes) {
+QString writeReplacingFile(const QString& path, const std::function<void(QIODevice&)>& fill) {
     const QString folder = QFileInfo(path).absolutePath();
     if (!QDir().mkpath(folder))
         return QStringLiteral("cannot create the folder ") + QDir::toNativeSeparators(folder);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        return error;
-    }
+    fill(file);
+    // A write that failed on the way makes the commit fail and discards the new file.
     if (!file.commit())
         return file.errorString();
     return {};
 }
 
-} // namespace
-
 ExportError::ExportError(const QString& message)
     : std::runtime_error(message.toStdString()) {}
 
 QCoro::Task<void> writeExportFile(QString path, QByteArray bytes) {
-    QFuture<QString> writing = QtConcurrent::run(writeReplacing, path, std::move(bytes));
+    auto write = [path = std::move(path), bytes = std::move(bytes)] {
+        return writeReplacingFile(path, [&bytes](QIODevice& file) { file.write(bytes); });
+    };
+    QFuture<QString> writing = QtConcurrent::run(std::move(write));
     const QString error = co_await writing;
     if (!error.isEmpty())
         throw ExportError(error);

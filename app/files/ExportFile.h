@@ -4,6 +4,9 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+class QIODevice;
+
+#include <functional>
 #include <stdexcept>
 
 namespace kelvarn {
@@ -14,6 +17,12 @@ public:
     explicit ExportError(const QString& message);
     QString message() const { return QString::fromUtf8(what()); }
 };
+
+// Writes the file at path through fill, which is handed the open file, on the calling thread:
+// missing folders are created, and the file replaces an earlier one only once fill has returned
+// and every byte is on disk, so a failure leaves the earlier file whole. Returns the error text,
+// empty when the file was written; an exception from fill passes on and writes nothing.
+QString writeReplacingFile(const QString& path, const std::function<void(QIODevice&)>& fill);
 
 // Writes bytes to path on a worker thread, creating missing folders. The file is replaced only
 // once the new one is complete, so a failed export leaves any earlier file as it was.

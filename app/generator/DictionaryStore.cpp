@@ -1,6 +1,7 @@
 #include "generator/DictionaryStore.h"
 
 #include "storage/Database.h"
+#include "storage/TextLines.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -44,13 +45,7 @@ void setSort(SqlConnection& connection, qint64 id, qint64 sort, qint64 now) {
 
 QStringList dictionaryWords(const QString& content) {
     static const QRegularExpression separators(QStringLiteral("[\\r\\n,]+"));
-    QStringList words;
-    for (const QString& piece : content.split(separators)) {
-        const QString word = piece.trimmed();
-        if (!word.isEmpty())
-            words.append(word);
-    }
-    return words;
+    return trimmedPieces(content, separators);
 }
 
 DictionaryStore::DictionaryStore(std::shared_ptr<Database> database, Clock clock)

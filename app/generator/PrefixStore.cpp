@@ -4,10 +4,10 @@
 #include "lookup/DomainName.h"
 #include "storage/Database.h"
 #include "storage/JsonText.h"
+#include "storage/TextLines.h"
 
+#include <QIODevice>
 #include <QJsonObject>
-#include <QRegularExpression>
-#include <QSet>
 
 #include <utility>
 
@@ -62,16 +62,8 @@ template <typename Visit> void forEachPrefixPage(SqlConnection& connection, Visi
 } // namespace
 
 QStringList boxWords(const QString& text) {
-    static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]+"));
-    QStringList words;
-    QSet<QString> seen;
-    for (const QString& line : text.split(lineBreaks)) {
-        const QString word = line.trimmed();
-        if (!word.isEmpty() && !seen.contains(word)) {
-            seen.insert(word);
-            words.append(word);
-        }
-    }
+    QStringList words = trimmedLines(text);
+    words.removeDuplicates();
     return words;
 }
 
@@ -116,24 +108,27 @@ QCoro::Task<QStringList> PrefixStore::read(qint64 limit, qint64 offset) const {
 }
 
 QCoro::Task<qint64> PrefixStore::writePrefixesFile(QString path) const {
-    // Pages of prefixes become one text on the database's thread; only the bytes come back.
-    auto collect = [](SqlConnection& connection) {
-        QByteArray bytes;
+    // One job on the database's thread reads the pages and streams each into the file, so no
+    // more than one page is ever held, however many prefixes are stored.
+    return database_->run([path = std::move(path)](SqlConnection& connection) {
         qint64 written = 0;
-        forEachPrefixPage(connection, [&](const QStringList& page) {
-            for (const QString& prefix : page) {
-                if (prefix.isEmpty())
-                    continue;
-                if (written++ > 0)
-                    bytes += '\n';
-                bytes += prefix.toUtf8();
-            }
+        const QString error = writeReplacingFile(path, [&](QIODevice& file) {
+            forEachPrefixPage(connection, [&](const QStringList& page) {
+                QByteArray bytes;
+                for (const QString& prefix : page) {
+                    if (prefix.isEmpty())
+                        continue;
+                    if (written++ > 0)
+                        bytes += '\n';
+                    bytes += prefix.toUtf8();
+                }
+                file.write(bytes);
+            });
         });
-        return std::pair{bytes, written};
-    };
-    auto [bytes, written] = co_await database_->run(std::move(collect));
-    co_await writeExportFile(path, std::move(bytes));
-    co_return written;
+        if (!error.isEmpty())
+            throw ExportError(error);
+        return written;
+    });
 }
 
 QCoro::Task<void> PrefixStore::rememberLastBatch(QString leftWords, QString rightWords) {

@@ -1,8 +1,7 @@
 #include "query/FailureSummary.h"
 
 #include "lookup/LookupResult.h"
-
-#include <QRegularExpression>
+#include "storage/TextLines.h"
 
 namespace kelvarn {
 
@@ -20,13 +19,7 @@ QString firstLineWithPrefix(const QStringList& lines, QStringView prefix) {
 
 QString reasonOf(const LookupResult& result) {
     const QString& source = result.error.isEmpty() ? result.raw : result.error;
-    static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]+"));
-    QStringList lines;
-    for (const QString& line : source.split(lineBreaks)) {
-        const QString trimmed = line.trimmed();
-        if (!trimmed.isEmpty())
-            lines.append(trimmed);
-    }
+    const QStringList lines = trimmedLines(source);
     const QString whois = firstLineWithPrefix(lines, u"WHOIS:");
     const QString rdap = firstLineWithPrefix(lines, u"RDAP:");
     if (!whois.isEmpty() && !rdap.isEmpty())

@@ -117,9 +117,15 @@ QCoro::Task<std::optional<QueryRow>> QueryListStore::rowById(qint64 id) const {
 }
 
 QCoro::Task<QList<QueryRow>> QueryListStore::selectedRows() const {
-    return database_->run([](SqlConnection& connection) {
-        SqlStatement statement = connection.prepare(
-            queryRowSelect() + QStringLiteral(" WHERE selected=1 ORDER BY id LIMIT ?"));
+    return firstRows(QueryScope::OnlySelected);
+}
+
+QCoro::Task<QList<QueryRow>> QueryListStore::firstRows(QueryScope scope) const {
+    const QString condition =
+        scope == QueryScope::OnlySelected ? QStringLiteral(" WHERE selected=1") : QString();
+    return database_->run([condition](SqlConnection& connection) {
+        SqlStatement statement = connection.prepare(queryRowSelect() + condition +
+                                                    QStringLiteral(" ORDER BY id LIMIT ?"));
         statement.bind(1, kMaxSelectedRows);
         return readQueryRows(statement);
     });

@@ -44,6 +44,8 @@ public:
                                       std::optional<int> regStatus = std::nullopt) const;
     QCoro::Task<std::optional<QueryRow>> rowById(qint64 id) const;
     QCoro::Task<QList<QueryRow>> selectedRows() const;
+    // The rows in id order, at most kMaxSelectedRows; only the selected ones when scope says so.
+    QCoro::Task<QList<QueryRow>> firstRows(QueryScope scope) const;
     // The distinct suffixes of the 'pending' rows, ascending; a NULL suffix reads as "".
     QCoro::Task<QStringList> pendingSuffixes() const;
 

@@ -1,21 +1,16 @@
 #include "watchlist/WatchCondition.h"
 
 #include "storage/SortColumn.h"
-
-#include <QRegularExpression>
+#include "storage/TextLines.h"
 
 namespace kelvarn {
 
 namespace {
 
 QStringList keywordList(const QString& text) {
-    static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]+"));
-    QStringList keywords;
-    for (const QString& piece : text.split(lineBreaks)) {
-        const QString keyword = piece.trimmed().toLower();
-        if (!keyword.isEmpty())
-            keywords.append(keyword);
-    }
+    QStringList keywords = trimmedLines(text);
+    for (QString& keyword : keywords)
+        keyword = keyword.toLower();
     return keywords;
 }
 

@@ -1,5 +1,6 @@
 #include "generator/PrefixGeneration.h"
 #include "generator/PrefixStore.h"
+#include "generator/QueryPrefixes.h"
 #include "storage/AppDataDir.h"
 #include "storage/Database.h"
 #include "storage/WorkspaceDatabase.h"
@@ -151,6 +152,50 @@ TEST_F(PrefixGenerationTest, StoredPrefixesGoToAFileAndIntoTheHistory) {
     awaitTask(store->rememberLastBatch({}, {}));
     EXPECT_EQ(column(u"SELECT COUNT(*) FROM history_prefixes"_qs),
               QStringList{u"12000"_qs}); // kept without new prefixes
+}
+
+// Before an add to the query list: the generated prefixes when there are some, else the direct
+// ones (imported before pasted), which replace the stored prefixes only when any remain.
+TEST_F(PrefixGenerationTest, TheQueryListGetsGeneratedOrDirectPrefixes) {
+    struct Case {
+        const char* what;
+        bool generated;
+        QStringList imported;
+        QString pasted;
+        bool ready;
+        QStringList stored;
+    };
+    const std::vector<Case> cases{
+        {"generated prefixes are kept", true, {u"new"_qs}, u"x"_qs, true, {u"old"_qs}},
+        {"imported before pasted, sensitive and empty ones dropped",
+         false,
+         {u"bad1"_qs, u"HTTP://Keep/x"_qs, u"/"_qs},
+         u"pasted"_qs,
+         true,
+         {u"keep"_qs}},
+        {"pasted words once each", false, {}, u"p\n p \r\nq\n"_qs, true, {u"p"_qs, u"q"_qs}},
+        {"none left keeps the stored ones", false, {u"xbad"_qs}, u"p"_qs, false, {u"old"_qs}},
+        {"nothing typed", false, {}, u" \n"_qs, false, {u"old"_qs}},
+    };
+    const auto isSensitive = [](QStringView text) {
+        return text.contains(u"bad");
+    };
+    for (const Case& c : cases) {
+        awaitTask(store->clear());
+        awaitTask(store->store({u"old"_qs}));
+        GenerationStatus status;
+        status.hasGenerated = c.generated;
+        status.count = c.generated ? 1 : 0;
+        EXPECT_EQ(
+            awaitTask(ensurePrefixesForQuery(*store, status, c.imported, c.pasted, isSensitive)),
+            c.ready)
+            << c.what;
+        EXPECT_EQ(stored(), c.stored) << c.what;
+        if (c.ready && !c.generated) {
+            EXPECT_TRUE(status.hasGenerated) << c.what;
+            EXPECT_EQ(status.count, c.stored.size()) << c.what;
+        }
+    }
 }
 
 } // namespace
