@@ -92,7 +92,7 @@ QString formatDuration(qint64 seconds) {
 }
 
 // The groups whose registry has refused queries in this run: their bound of the run's
-// concurrency, the refusals, and the pause in force.
+// concurrency, the refusals, the pace of their query starts and the pause in force.
 QString pacingText(const QList<GroupPacing>& pacing, int concurrency) {
     QString text;
     for (const GroupPacing& group : pacing) {
@@ -103,6 +103,8 @@ QString pacingText(const QList<GroupPacing>& pacing, int concurrency) {
                     .arg(group.bound)
                     .arg(concurrency)
                     .arg(group.refusals);
+        if (group.pace > 0)
+            text += QStringLiteral(", %1/s").arg(group.pace, 0, 'f', 1);
         if (group.paused())
             text += QStringLiteral(", paused %1s").arg(group.pauseMs / 1000.0, 0, 'f', 1);
         text += u']';

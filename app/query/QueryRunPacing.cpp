@@ -19,14 +19,17 @@ qint64 pacingClock() {
 
 namespace {
 
-// How often a row waiting for a turn held by another looks again.
+// How often a row waiting for a turn, or for a probe of its registry to end, looks again.
 constexpr qint64 kTurnPollMs = 10;
 
+// Waits while the pacer does not allow a step; waitLeft says how long at least, 0 when what
+// holds the step back (a turn, a probe) ends at no time it knows.
 QCoro::Task<void> waitUntil(std::shared_ptr<QueryRunner::State> state,
                             std::shared_ptr<RegistryPacer> pacer,
-                            bool (RegistryPacer::*allows)(qint64) const) {
+                            bool (RegistryPacer::*allows)(qint64) const,
+                            qint64 (RegistryPacer::*waitLeft)(qint64) const) {
     while (state->running && !((*pacer).*allows)(pacingClock())) {
-        const qint64 left = pacer->pauseLeft(pacingClock());
+        const qint64 left = ((*pacer).*waitLeft)(pacingClock());
         co_await QCoro::sleepFor(std::chrono::milliseconds(left > 0 ? left : kTurnPollMs));
     }
 }
@@ -34,7 +37,7 @@ QCoro::Task<void> waitUntil(std::shared_ptr<QueryRunner::State> state,
 } // namespace
 
 QHash<QString, std::shared_ptr<RegistryPacer>> pacersFor(const QList<QueryGroup>& groups,
-                                                         int concurrency) {
+                                                         int concurrency, int delayMs) {
     const std::shared_ptr<const LookupTables> tables = LookupTables::current();
     const qint64 now = pacingClock();
     QHash<QString, std::shared_ptr<RegistryPacer>> byServer;
@@ -45,7 +48,7 @@ QHash<QString, std::shared_ptr<RegistryPacer>> pacersFor(const QList<QueryGroup>
             server = QStringLiteral("group:") + group.key;
         std::shared_ptr<RegistryPacer>& pacer = byServer[server];
         if (!pacer)
-            pacer = std::make_shared<RegistryPacer>(concurrency, now);
+            pacer = std::make_shared<RegistryPacer>(concurrency, delayMs, now);
         byGroup.insert(group.key, pacer);
     }
     return byGroup;
@@ -53,13 +56,13 @@ QHash<QString, std::shared_ptr<RegistryPacer>> pacersFor(const QList<QueryGroup>
 
 QCoro::Task<void> takeTurn(std::shared_ptr<QueryRunner::State> state,
                            std::shared_ptr<RegistryPacer> pacer) {
-    co_await waitUntil(state, pacer, &RegistryPacer::mayTakeTurn);
+    co_await waitUntil(state, pacer, &RegistryPacer::mayTakeTurn, &RegistryPacer::pauseLeft);
     pacer->takeTurn();
 }
 
 QCoro::Task<void> awaitQueryTurn(std::shared_ptr<QueryRunner::State> state,
                                  std::shared_ptr<RegistryPacer> pacer) {
-    co_await waitUntil(state, pacer, &RegistryPacer::mayAsk);
+    co_await waitUntil(state, pacer, &RegistryPacer::mayAsk, &RegistryPacer::startWaitLeft);
 }
 
 } // namespace kelvarn::runner

@@ -116,7 +116,7 @@ QCoro::Task<void> lookupRow(StatePtr state, QueryGroup group, ClaimedRow row) {
             co_await awaitQueryTurn(state, pacer);
         const qint64 startedAt = pacingClock();
         if (pacer)
-            pacer->queryStarted();
+            pacer->queryStarted(startedAt);
         result = co_await state->services.lookupDomain(row.domain);
         const bool refused = pacer && isRegistryRefusal(result);
         if (pacer)

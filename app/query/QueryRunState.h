@@ -87,10 +87,10 @@ qint64 pacingClock();
 // One pacer per registry server (the WHOIS server of a group's first suffix, else the group
 // itself), keyed by group key, each starting at the run's concurrency.
 QHash<QString, std::shared_ptr<RegistryPacer>> pacersFor(const QList<QueryGroup>& groups,
-                                                         int concurrency);
+                                                         int concurrency, int delayMs);
 // Return when the pacer lets a row take a turn (and take it), or lets the next query of its
-// registry start; at once when the run has been stopped, so that a stopped row makes its last
-// attempt without waiting out a ban.
+// registry start (the caller then tells the pacer it started); at once when the run has been
+// stopped, so that a stopped row makes its last attempt without waiting out a ban.
 QCoro::Task<void> takeTurn(std::shared_ptr<QueryRunner::State> state,
                            std::shared_ptr<RegistryPacer> pacer);
 QCoro::Task<void> awaitQueryTurn(std::shared_ptr<QueryRunner::State> state,

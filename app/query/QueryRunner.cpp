@@ -38,8 +38,8 @@ RunnerStats QueryRunner::State::stats() const {
     const qint64 now = runner::pacingClock();
     for (const QueryGroup& group : runGroups) {
         if (const auto pacer = pacers.value(group.key))
-            stats.pacing.append(
-                {group.label, pacer->bound(), pacer->refusals(), pacer->pauseLeft(now)});
+            stats.pacing.append({group.label, pacer->bound(), pacer->refusals(),
+                                 pacer->pauseLeft(now), pacer->pace()});
     }
     return stats;
 }
@@ -116,7 +116,7 @@ QCoro::Task<void> QueryRunner::start(QueryScope scope) {
     }
 
     state->groups = static_cast<int>(groups.size());
-    state->pacers = runner::pacersFor(groups, state->concurrency);
+    state->pacers = runner::pacersFor(groups, state->concurrency, state->delayMs);
     state->runGroups = groups;
     state->reportProgress();
     if (groups.isEmpty()) {

@@ -4,8 +4,9 @@
 
 namespace kelvarn {
 
-RegistryPacer::RegistryPacer(int ceiling, qint64 now)
+RegistryPacer::RegistryPacer(int ceiling, int delayMs, qint64 now)
     : m_ceiling(std::max(1, ceiling))
+    , m_delayMs(std::max(0, delayMs))
     , m_bound(m_ceiling)
     , m_answeredSince(now)
     , m_lastRaise(now) {}
@@ -15,7 +16,11 @@ qint64 RegistryPacer::pauseLeft(qint64 now) const {
 }
 
 bool RegistryPacer::mayAsk(qint64 now) const {
-    return now >= m_pauseEnds && !(m_refusing && m_queriesOpen > 0);
+    return startWaitLeft(now) == 0 && !(m_refusing && m_queriesOpen > 0);
+}
+
+qint64 RegistryPacer::startWaitLeft(qint64 now) const {
+    return std::max(pauseLeft(now), m_pace.waitLeft(now));
 }
 
 bool RegistryPacer::mayTakeTurn(qint64 now) const {
@@ -26,8 +31,9 @@ void RegistryPacer::releaseTurn() {
     m_turns = std::max(0, m_turns - 1);
 }
 
-void RegistryPacer::queryStarted() {
+void RegistryPacer::queryStarted(qint64 now) {
     m_queriesOpen += 1;
+    m_pace.started(now);
 }
 
 void RegistryPacer::queryEnded(qint64 startedAt, qint64 now, bool refused, double jitter) {
@@ -50,6 +56,7 @@ void RegistryPacer::refused(qint64 startedAt, qint64 now, double jitter) {
         m_refusedAt = m_bound;
         m_bound = std::max(1, m_bound / 2);
         m_pauseMs = kFirstPauseMs;
+        m_pace.refused(startedAt, now);
     } else if (startedAt >= m_refusingSince) {
         // A probe refused again: the registry still bans this address.
         m_pauseMs = std::min(m_pauseMs * 3 / 2, kLongestPauseMs);
@@ -61,6 +68,7 @@ void RegistryPacer::refused(qint64 startedAt, qint64 now, double jitter) {
 }
 
 void RegistryPacer::answered(qint64 startedAt, qint64 now) {
+    m_pace.answered(startedAt, now);
     if (m_refusing) {
         if (startedAt < m_refusingSince)
             return;
@@ -68,8 +76,12 @@ void RegistryPacer::answered(qint64 startedAt, qint64 now) {
         m_answeredSince = now;
         m_lastRaise = now;
         m_pauseMs = 0;
+        m_pace.resume(now);
+        keepBoundForPace();
         return;
     }
+    m_pace.climb(now);
+    keepBoundForPace();
     if (m_bound >= m_ceiling)
         return;
     qint64 stretch = kRaiseStretchMs;
@@ -81,6 +93,11 @@ void RegistryPacer::answered(qint64 startedAt, qint64 now) {
         m_bound += 1;
         m_lastRaise = now;
     }
+}
+
+// The bound is the outer limit; below the rows the pace keeps busy it would set the rate.
+void RegistryPacer::keepBoundForPace() {
+    m_bound = std::max(m_bound, std::min(m_ceiling, m_pace.rowsToKeepUp(m_delayMs)));
 }
 
 } // namespace kelvarn

@@ -11,6 +11,7 @@ struct GroupPacing {
     int bound = 0;      // rows it may have in flight, at most the run's concurrency
     int refusals = 0;   // rate-limit and ban answers of its registry in this run
     qint64 pauseMs = 0; // left of the pause in force, 0 when the registry is asked freely
+    double pace = 0;    // queries a second its starts are held to, 0 when they are not
 
     bool paused() const { return pauseMs > 0; }
 };

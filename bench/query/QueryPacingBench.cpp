@@ -2,7 +2,9 @@
 // queries a second and refuses every query for 10 s after one over that budget, as a registry
 // that bans a too eager address does; then the same names against the fake without a limit.
 // Reports the run's seconds, its ratio to the budget's ideal (1,000 / 50 = 20 s), the names
-// that ended failed and the queries the fake refused.
+// that ended failed, the queries the fake refused and the bans among them. The first ban cannot
+// be avoided without knowing the budget beforehand, so 1,000 / 50 + 10 = 30 s (1.5x) is the
+// least any run can take against the limited fake.
 #include "BenchWorkspace.h"
 #include "CliRun.h"
 
@@ -47,6 +49,7 @@ void BM_PacedRun(benchmark::State& state) {
             return;
         }
         const int refusedBefore = whois.server().refusedQueries();
+        const int bansBefore = whois.server().overLimitQueries();
         state.ResumeTiming();
         const CliRun run =
             runCli(queryArgs(dir.path()) +
@@ -65,6 +68,7 @@ void BM_PacedRun(benchmark::State& state) {
         state.counters["x_ideal"] = run.seconds / (double(kNames) / kBudgetPerSecond);
         state.counters["failed"] = statistics.value(QStringLiteral("failed")).toDouble();
         state.counters["refused"] = whois.server().refusedQueries() - refusedBefore;
+        state.counters["bans"] = whois.server().overLimitQueries() - bansBefore;
     }
 }
 BENCHMARK(BM_PacedRun)

@@ -44,6 +44,11 @@ int FakeWhoisServer::refusedQueries() const {
     return m_refused;
 }
 
+int FakeWhoisServer::overLimitQueries() const {
+    QMutexLocker lock(&m_queriesMutex);
+    return m_overLimit;
+}
+
 void FakeWhoisServer::acceptConnections() {
     while (QTcpSocket* socket = m_server.nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -63,6 +68,8 @@ void FakeWhoisServer::readQuery(QTcpSocket* socket) {
         m_queries.append(query);
         if (verdict != BudgetMeter::Verdict::Answer)
             m_refused += 1;
+        if (verdict == BudgetMeter::Verdict::OverLimit)
+            m_overLimit += 1;
     }
     if (verdict != BudgetMeter::Verdict::Answer) {
         const WhoisBudget& budget = m_budget->budget();

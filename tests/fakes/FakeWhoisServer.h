@@ -40,6 +40,8 @@ public:
     QList<QByteArray> receivedQueries() const;
     // How many of them the budget refused.
     int refusedQueries() const;
+    // How many of those were past the budget, each starting a ban (the rest came during one).
+    int overLimitQueries() const;
 
 private:
     void acceptConnections();
@@ -53,6 +55,7 @@ private:
     QHash<QByteArray, WhoisScript> m_suffixScripts;
     std::optional<BudgetMeter> m_budget;
     int m_refused = 0;
+    int m_overLimit = 0;
     mutable QMutex m_queriesMutex;
     QList<QByteArray> m_queries;
 };

@@ -86,4 +86,55 @@ TEST_F(RunnerPacingTest, ARefusedRetryWaitsForThePauseInsteadOfBurningItsRetries
     EXPECT_LE(limited.refusedQueries(), 5);
 }
 
+// After the first ban, queries to a registry that has refused start at a pace it tolerates, so
+// it never bans again; on loopback, where a query takes no time, a bound on rows in flight alone
+// would still ask hundreds of times a second.
+struct PacedCase {
+    const char* name;
+    QList<std::pair<const char*, int>> namesBySuffix; // all served by the one limited server
+    int concurrency;
+    int delayMs;
+    int retries;
+    int budgetPerSecond;
+};
+
+class RunnerPacedStartsTest : public RunnerPacingTest,
+                              public ::testing::WithParamInterface<PacedCase> {};
+
+TEST_P(RunnerPacedStartsTest, AfterTheFirstBanQueriesStartWithinTheBudget) {
+    const PacedCase& c = GetParam();
+    fakes::FakeWhoisServer limited;
+    ASSERT_TRUE(limited.listen());
+    limited.setDefaultScript({WhoisScript::Behaviour::Reply, kRegistered, 0});
+    limited.setBudget({c.budgetPerSecond, 1000});
+    QStringList suffixes;
+    QStringList list;
+    qint64 total = 0;
+    for (const auto& [suffix, count] : c.namesBySuffix) {
+        suffixes.append(QString::fromUtf8(suffix));
+        list += names(suffix, count);
+        total += count;
+    }
+    serve(suffixes, limited);
+    add(list);
+    runner->configure(c.concurrency, c.delayMs, QueryMode::Whois, c.retries);
+
+    startRun();
+    ASSERT_TRUE(runEnds());
+
+    expectAllAnsweredDespiteRefusals(total, limited);
+    // The first ban cannot be helped: the budget is unknown until it is exceeded.
+    EXPECT_LE(limited.overLimitQueries(), 2) << "bans after the first one";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Budgets, RunnerPacedStartsTest,
+    ::testing::Values(PacedCase{"one_group_no_delay", {{"com", 80}}, 10, 0, 15, 20},
+                      // Two groups of one server share its pace: each at the full pace would be
+                      // twice too fast.
+                      PacedCase{"two_groups_one_server", {{"cn", 40}, {"top", 40}}, 10, 0, 15, 20},
+                      // The runner's defaults: one retry must be enough, as the ban is waited out.
+                      PacedCase{"defaults", {{"com", 16}}, 5, 500, 1, 8}),
+    [](const ::testing::TestParamInfo<PacedCase>& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -1,7 +1,6 @@
 #include "lookup/LookupResult.h"
 #include "query/FailureSummary.h"
 #include "query/QueryGroup.h"
-#include "query/RegistryPacer.h"
 #include "query/RegistryRefusal.h"
 
 #include <gtest/gtest.h>
@@ -81,101 +80,6 @@ TEST(RegistryRefusalTest, RateLimitsAndBanNoticesAreRefusalsOtherFailuresAreNot)
     for (const Case& c : cases)
         EXPECT_EQ(isRegistryRefusal(c.result), c.refusal)
             << c.result.raw.toStdString() << c.result.error.toStdString();
-}
-
-// With jitter 0.5 the pauses are exactly 1000, 1500 and then 2000 ms.
-constexpr double kNoJitter = 0.5;
-
-// One query of a pacer that ends at once.
-void ask(RegistryPacer& pacer, qint64 at, bool refused) {
-    pacer.queryStarted();
-    pacer.queryEnded(at, at, refused, kNoJitter);
-}
-
-TEST(RegistryPacerTest, ARegistryThatNeverRefusesIsNeverSlowed) {
-    RegistryPacer pacer(30, 0);
-    for (qint64 at = 0; at < 20000; at += 7) {
-        ASSERT_TRUE(pacer.mayAsk(at));
-        ask(pacer, at, false);
-    }
-    EXPECT_EQ(pacer.bound(), 30);
-    EXPECT_EQ(pacer.refusals(), 0);
-    EXPECT_EQ(pacer.pauseLeft(20000), 0);
-}
-
-TEST(RegistryPacerTest, RefusalsHalveTheBoundOnceAndPauseWithGrowingProbes) {
-    RegistryPacer pacer(8, 0);
-    // Eight queries out at once, all refused: one halving, one pause.
-    for (int i = 0; i < 8; ++i)
-        pacer.queryStarted();
-    for (int i = 0; i < 8; ++i)
-        pacer.queryEnded(0, 10, true, kNoJitter);
-    EXPECT_EQ(pacer.bound(), 4);
-    EXPECT_EQ(pacer.refusals(), 8);
-    EXPECT_EQ(pacer.pauseLeft(10), 1000);
-    EXPECT_FALSE(pacer.mayAsk(1009));
-    ASSERT_TRUE(pacer.mayAsk(1010));
-
-    // While the registry refuses, one probe at a time, each refusal pausing longer.
-    pacer.queryStarted();
-    EXPECT_FALSE(pacer.mayAsk(1011));
-    pacer.queryEnded(1010, 1020, true, kNoJitter);
-    EXPECT_EQ(pacer.pauseLeft(1020), 1500);
-    for (const qint64 pause : {2000, 2000}) {
-        const qint64 at = 1020 + pacer.pauseLeft(1020);
-        ask(pacer, at, true);
-        EXPECT_EQ(pacer.pauseLeft(at), pause);
-    }
-    EXPECT_EQ(pacer.bound(), 4);
-}
-
-TEST(RegistryPacerTest, TheBoundClimbsBackAfterAnswersSlowerNearWhereRefusalsBegan) {
-    RegistryPacer pacer(8, 0);
-    pacer.queryStarted(); // out before the refusal, answered after it
-    ask(pacer, 100, true);
-    pacer.queryEnded(50, 500, false, kNoJitter);
-    EXPECT_FALSE(pacer.mayAsk(500)) << "an answer sent before the refusal ended the pause";
-
-    ask(pacer, 1100, false); // the first probe is answered
-    EXPECT_TRUE(pacer.mayAsk(1100));
-    EXPECT_EQ(pacer.bound(), 4);
-
-    // One more per second of answers up to 6 (three quarters of 8), then one per four seconds
-    // up to 7, just below where the refusals began, then one per sixteen seconds, never past
-    // the ceiling.
-    struct Step {
-        qint64 at;
-        int bound;
-    };
-    const Step steps[] = {{2000, 4}, {2100, 5},  {3100, 6},  {4100, 6},  {7000, 6},
-                          {7100, 7}, {11100, 7}, {23000, 7}, {23100, 8}, {60000, 8}};
-    for (const Step& step : steps) {
-        ask(pacer, step.at, false);
-        EXPECT_EQ(pacer.bound(), step.bound) << step.at;
-    }
-
-    // A fresh refusal halves again.
-    ask(pacer, 61000, true);
-    EXPECT_EQ(pacer.bound(), 4);
-    EXPECT_EQ(pacer.refusals(), 2);
-}
-
-TEST(RegistryPacerTest, RowsTakeTurnsWithinTheBoundOnlyOnceTheRegistryHasRefused) {
-    RegistryPacer pacer(8, 0);
-    for (int i = 0; i < 12; ++i) {
-        ASSERT_TRUE(pacer.mayTakeTurn(0)) << i;
-        pacer.takeTurn();
-    }
-    ask(pacer, 0, true); // bound 8 halved to 4, paused until 1000
-    for (int i = 0; i < 11; ++i)
-        pacer.releaseTurn();
-    EXPECT_FALSE(pacer.mayTakeTurn(999)) << "a turn during the pause";
-    EXPECT_TRUE(pacer.mayTakeTurn(1000));
-    pacer.takeTurn();
-    pacer.takeTurn();
-    EXPECT_TRUE(pacer.mayTakeTurn(1000));
-    pacer.takeTurn();
-    EXPECT_FALSE(pacer.mayTakeTurn(1000)) << "a fifth turn under a bound of 4";
 }
 
 } // namespace
