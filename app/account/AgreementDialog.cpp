@@ -1,0 +1,65 @@
+#include "account/AgreementDialog.h"
+
+#include "BuildConfig.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+
+namespace kelvarn {
+
+namespace {
+
+// The packaged agreement with the addresses of the two agreement pages filled in.
+QString agreementDocument() {
+    QFile file(QStringLiteral(":/assets/protocol.html"));
+    QString html = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return html
+        .replace(QStringLiteral("{{USER_AGREEMENT_URL}}"),
+                 QString::fromUtf8(build::urlAgreement).toHtmlEscaped())
+        .replace(QStringLiteral("{{PRIVACY_POLICY_URL}}"),
+                 QString::fromUtf8(build::urlPrivacy).toHtmlEscaped());
+}
+
+} // namespace
+
+AgreementDialog::AgreementDialog(QWidget* parent)
+    : QDialog(parent) {
+    setObjectName(QStringLiteral("agreementDialog"));
+    setWindowTitle(QStringLiteral("用户服务协议"));
+    setWindowModality(Qt::WindowModal);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFixedSize(560, 480);
+
+    auto* text = new QTextBrowser(this);
+    text->setObjectName(QStringLiteral("agreementText"));
+    text->setOpenLinks(false);
+    text->setHtml(agreementDocument());
+    connect(text, &QTextBrowser::anchorClicked, this, [](const QUrl& address) {
+        // Only addresses a browser can show leave the program.
+        if (address.scheme() == u"http" || address.scheme() == u"https")
+            QDesktopServices::openUrl(address);
+    });
+
+    auto* accept = new QPushButton(QStringLiteral("我已阅读并同意"), this);
+    accept->setObjectName(QStringLiteral("agreementAccept"));
+    accept->setProperty("primary", true);
+    accept->setDefault(true);
+    accept->setMinimumWidth(140);
+    connect(accept, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(20, 20, 20, 16);
+    layout->setSpacing(14);
+    layout->addWidget(text, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(accept);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+}
+
+} // namespace kelvarn
