@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -12,6 +13,10 @@
 namespace kelvarn {
 
 namespace {
+
+constexpr int kWidth = 560;
+constexpr int kHeight = 480;
+constexpr int kWindowMargin = 16;
 
 // The packaged agreement with the addresses of the two agreement pages filled in.
 QString agreementDocument() {
@@ -32,7 +37,13 @@ AgreementDialog::AgreementDialog(QWidget* parent)
     setWindowTitle(QStringLiteral("用户服务协议"));
     setWindowModality(Qt::WindowModal);
     setAttribute(Qt::WA_DeleteOnClose);
-    setFixedSize(560, 480);
+    // 560 × 480, but never taller than the window it belongs to, whose login size is smaller.
+    const int windowHeight = parent ? parent->window()->height() : kHeight;
+    setFixedSize(kWidth, qMin(kHeight, windowHeight - 2 * kWindowMargin));
+
+    auto* title = new QLabel(QStringLiteral("用户服务协议"), this);
+    title->setObjectName(QStringLiteral("agreementTitle"));
+    title->setProperty("role", QStringLiteral("title"));
 
     auto* text = new QTextBrowser(this);
     text->setObjectName(QStringLiteral("agreementText"));
@@ -54,6 +65,7 @@ AgreementDialog::AgreementDialog(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(20, 20, 20, 16);
     layout->setSpacing(14);
+    layout->addWidget(title);
     layout->addWidget(text, 1);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);

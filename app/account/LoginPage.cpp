@@ -373,6 +373,7 @@ QCoro::Task<void> LoginPage::finishLogin(QString account, QString password, QStr
         if (!self)
             co_return;
     }
+    m_succeeded = true;
     m_onLoginSuccess(openId);
 }
 

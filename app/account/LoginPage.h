@@ -38,6 +38,8 @@ public:
     bool isVerifying() const { return m_verifying; }
     bool isCaptchaShown() const { return m_captchaShown; }
     const QString& errorText() const { return m_errorText; }
+    // The login went through and the user ID has been handed on.
+    bool hasSucceeded() const { return m_succeeded; }
 
 private:
     QWidget* buildForm();
@@ -86,6 +88,7 @@ private:
     std::optional<QString> m_rememberedAccount;
     bool m_usingRemembered = false;
     bool m_loadingRemembered = false;
+    bool m_succeeded = false;
 };
 
 } // namespace kelvarn
