@@ -185,10 +185,7 @@ QWidget* LoginPage::buildForm() {
     connect(m_captchaImage, &QPushButton::clicked, this, [this] { loadCaptcha(); });
     connect(m_button, &QPushButton::clicked, this, &LoginPage::submit);
     for (QLineEdit* field : {m_account, m_password, m_captcha}) {
-        connect(field, &QLineEdit::returnPressed, this, [this] {
-            if (m_button->isEnabled())
-                submit();
-        });
+        connect(field, &QLineEdit::returnPressed, this, &LoginPage::submit);
     }
     return form;
 }

@@ -7,10 +7,10 @@
 #include "DevBackend.h"
 #include "account/LoginPage.h"
 #include "account/RememberedCredentials.h"
+#include "fakes/MemorySecretStore.h"
 #include "shell/AppRoot.h"
 
 #include <QCheckBox>
-#include <QHash>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -20,23 +20,7 @@ namespace kelvarn::tour {
 namespace {
 
 // The tour never touches the machine's credential store: remembered logins stay in memory.
-class MemorySecretStore final : public SecretStore {
-public:
-    QCoro::Task<QString> read(QString key) override { co_return m_values.value(key); }
-    QCoro::Task<void> write(QString key, QString value) override {
-        m_values.insert(key, value);
-        co_return;
-    }
-    QCoro::Task<void> remove(QString key) override {
-        m_values.remove(key);
-        co_return;
-    }
-
-private:
-    QHash<QString, QString> m_values;
-};
-
-MemorySecretStore tourSecrets;
+fakes::MemorySecretStore tourSecrets;
 const bool tourSecretsInstalled = (setSecretStoreOverride(&tourSecrets), true);
 
 LoginPage& loginPage(const Tour& tour) {
