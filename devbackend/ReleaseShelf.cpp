@@ -53,13 +53,12 @@ void writeSampleArchive(const QString& path, const QString& versionName) {
 ReleaseShelf::ReleaseShelf(const QString& stateDir)
     : releaseFile_(QDir(stateDir).filePath(QStringLiteral("release.json")))
     , releaseDir_(QDir(stateDir).filePath(QStringLiteral("release"))) {
-    release_ =
-        loadOrCreateJson(releaseFile_,
-                         {{QStringLiteral("VerCode"), 403},
-                          {QStringLiteral("VerMinCode"), QStringLiteral("0")},
-                          {QStringLiteral("VerName"), QStringLiteral("4.0.3")},
-                          {QStringLiteral("VerDesc"), QStringLiteral("修复已知问题，优化用户体验")},
-                          {QStringLiteral("VerUrl"), QString()}});
+    release_ = loadOrCreateJson(
+        releaseFile_, {{QStringLiteral("VerCode"), 403},
+                       {QStringLiteral("VerMinCode"), QStringLiteral("0")},
+                       {QStringLiteral("VerName"), QStringLiteral("4.0.3")},
+                       {QStringLiteral("VerDesc"), QStringLiteral("修复已知问题，优化用户体验")},
+                       {QStringLiteral("VerUrl"), QString()}});
     prepareArchive();
 }
 

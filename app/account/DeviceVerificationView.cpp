@@ -20,7 +20,8 @@ DeviceVerificationView::DeviceVerificationView(QWidget* parent)
     , m_sendCode(new QPushButton(QStringLiteral("获取验证码"), this))
     , m_code(new QLineEdit(this))
     , m_error(new LoginErrorView(QStringLiteral("verifyError"), this))
-    , m_confirm(new LoginButtonView(QStringLiteral("确 定"), QStringLiteral("verifyConfirm"), this)) {
+    , m_confirm(
+          new LoginButtonView(QStringLiteral("确 定"), QStringLiteral("verifyConfirm"), this)) {
     setObjectName(QStringLiteral("deviceVerificationView"));
 
     auto* back = new QPushButton(QStringLiteral("‹ 返回"), this);

@@ -4,8 +4,7 @@
 
 namespace kelvarn {
 
-LoginButtonView::LoginButtonView(const QString& label, const QString& objectName,
-                                 QWidget* parent)
+LoginButtonView::LoginButtonView(const QString& label, const QString& objectName, QWidget* parent)
     : QPushButton(label, parent)
     , m_label(label)
     , m_spinner(new BusySpinner(18, Qt::white, this)) {
@@ -25,8 +24,8 @@ void LoginButtonView::setBusy(bool busy) {
 void LoginButtonView::resizeEvent(QResizeEvent* event) {
     QPushButton::resizeEvent(event);
     const QSize spinner = m_spinner->sizeHint();
-    m_spinner->setGeometry(QRect(rect().center() - QPoint(spinner.width() / 2, spinner.height() / 2),
-                                 spinner));
+    m_spinner->setGeometry(
+        QRect(rect().center() - QPoint(spinner.width() / 2, spinner.height() / 2), spinner));
 }
 
 } // namespace kelvarn

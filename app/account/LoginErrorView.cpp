@@ -52,7 +52,8 @@ void LoginErrorView::resizeEvent(QResizeEvent* event) {
 }
 
 void LoginErrorView::relayout() {
-    const QString shown = elidedToLines(m_message, font(), qMax(1, contentsRect().width()), kMaxLines);
+    const QString shown =
+        elidedToLines(m_message, font(), qMax(1, contentsRect().width()), kMaxLines);
     if (shown != text())
         setText(shown);
     setToolTip(shown == m_message ? QString() : m_message);

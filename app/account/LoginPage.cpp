@@ -78,8 +78,7 @@ LoginPage::LoginPage(WorkspaceDatabase& startupDatabase, LoginSucceeded onLoginS
         m_verification->clearSmsCode();
         setErrorText({});
     });
-    connect(m_verification, &DeviceVerificationView::confirmRequested, this,
-            &LoginPage::submit);
+    connect(m_verification, &DeviceVerificationView::confirmRequested, this, &LoginPage::submit);
     connect(m_verification, &DeviceVerificationView::failed, this, &LoginPage::setErrorText);
 
     updateButton();
@@ -191,8 +190,7 @@ QWidget* LoginPage::buildForm() {
 }
 
 void LoginPage::onAccountEdited(const QString& text) {
-    if (!m_rememberedPassword || !m_rememberedAccount ||
-        text.trimmed() == *m_rememberedAccount)
+    if (!m_rememberedPassword || !m_rememberedAccount || text.trimmed() == *m_rememberedAccount)
         return;
     forgetRemembered();
 }
@@ -357,8 +355,8 @@ QCoro::Task<void> LoginPage::handleReply(ApiEnvelope reply, QString account, QSt
 QCoro::Task<void> LoginPage::finishLogin(QString account, QString password, QString openId) {
     QPointer<LoginPage> self(this);
     const bool remember = m_remember->isChecked();
-    const bool saved = co_await RememberedCredentials(platformSecretStore())
-                           .save(remember, account, password);
+    const bool saved =
+        co_await RememberedCredentials(platformSecretStore()).save(remember, account, password);
     if (!self)
         co_return;
     if (remember && !saved) {

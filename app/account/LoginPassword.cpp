@@ -46,7 +46,8 @@ using KeyPointer = std::unique_ptr<EVP_PKEY, KeyFree>;
 // The DER body of the first PEM block in pem, whatever its label says: services label PKCS#1
 // keys "PUBLIC KEY" as often as not, so the body decides the form, not the label.
 QByteArray pemBody(const QByteArray& pem) {
-    std::unique_ptr<BIO, BioFree> input(BIO_new_mem_buf(pem.constData(), static_cast<int>(pem.size())));
+    std::unique_ptr<BIO, BioFree> input(
+        BIO_new_mem_buf(pem.constData(), static_cast<int>(pem.size())));
     if (!input)
         fail("cannot read the public key");
     char* name = nullptr;
@@ -89,8 +90,7 @@ QString pemPublicKey(const QString& publicKey) {
 
 QString encipherLoginPassword(const QString& publicKey, const QString& password) {
     const KeyPointer key = rsaKeyFrom(pemBody(pemPublicKey(publicKey).toUtf8()));
-    const std::unique_ptr<EVP_PKEY_CTX, ContextFree> context(
-        EVP_PKEY_CTX_new(key.get(), nullptr));
+    const std::unique_ptr<EVP_PKEY_CTX, ContextFree> context(EVP_PKEY_CTX_new(key.get(), nullptr));
     // The OAEP seed comes from OpenSSL's default random generator, a CSPRNG seeded by the OS.
     if (!context || EVP_PKEY_encrypt_init(context.get()) != 1 ||
         EVP_PKEY_CTX_set_rsa_padding(context.get(), RSA_PKCS1_OAEP_PADDING) != 1 ||

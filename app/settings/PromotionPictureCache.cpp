@@ -126,8 +126,8 @@ QCoro::Task<PromotionItem> PromotionPictureCache::cache(PromotionItem item, int 
             QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex()) +
         extensionFor(QUrl(image), picture->contentType);
     QFile file(folder.filePath(fileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(picture->body) != picture->body.size() ||
-        !file.flush())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(picture->body) != picture->body.size() || !file.flush())
         co_return item;
     item.image = QUrl::fromLocalFile(file.fileName()).toString();
     co_return item;

@@ -28,7 +28,8 @@ void load(QObject* receiver, const QString& image, std::function<void(const QPix
 }
 
 void drawCovering(QPainter& painter, const QRectF& target, const QPixmap& picture) {
-    const QSizeF size = QSizeF(picture.size()).scaled(target.size(), Qt::KeepAspectRatioByExpanding);
+    const QSizeF size =
+        QSizeF(picture.size()).scaled(target.size(), Qt::KeepAspectRatioByExpanding);
     const QRectF source((size.width() - target.width()) / 2 * picture.width() / size.width(),
                         (size.height() - target.height()) / 2 * picture.height() / size.height(),
                         target.width() * picture.width() / size.width(),

@@ -100,8 +100,7 @@ TEST(LoginPassword, PemKeysAreUsedUnchangedAndBareKeysWrapped) {
 }
 
 TEST(LoginPassword, UnusableKeysThrowWithTheParsersMessage) {
-    const QString keys[] = {QString(), QStringLiteral("not base64 at all"),
-                            spkiBase64().left(40)};
+    const QString keys[] = {QString(), QStringLiteral("not base64 at all"), spkiBase64().left(40)};
     for (const QString& key : keys) {
         try {
             encipherLoginPassword(key, QStringLiteral("pw"));
@@ -122,8 +121,8 @@ protected:
 
 TEST_F(LoginOperationTest, WithoutTheServerKeyTheLoginReportsTheParserMessage) {
     setServerPublicKey({});
-    const ApiEnvelope reply = awaitTask(
-        submitLogin({QStringLiteral("nokey"), QStringLiteral("pw"), true, {}, {}}));
+    const ApiEnvelope reply =
+        awaitTask(submitLogin({QStringLiteral("nokey"), QStringLiteral("pw"), true, {}, {}}));
     EXPECT_EQ(reply.code(), -1);
     EXPECT_TRUE(reply.msg().startsWith(QStringLiteral("登录异常: "))) << reply.msg().toStdString();
     EXPECT_GT(reply.msg().size(), QStringLiteral("登录异常: ").size());
@@ -135,13 +134,13 @@ TEST_F(LoginOperationTest, TheFetchedKeyCarriesTheLoginToTheBackend) {
     awaitTask(fetchServerPublicKey());
     ASSERT_FALSE(serverPublicKey().isEmpty());
 
-    const ApiEnvelope wrong = awaitTask(
-        submitLogin({QStringLiteral("op1"), QStringLiteral("nope"), true, {}, {}}));
+    const ApiEnvelope wrong =
+        awaitTask(submitLogin({QStringLiteral("op1"), QStringLiteral("nope"), true, {}, {}}));
     EXPECT_EQ(wrong.value(QStringLiteral("msg")).toString(), QStringLiteral("用户ID或密码错误"));
 
     // The right password reaches the backend intact: the new device is asked for its SMS code.
-    const ApiEnvelope right = awaitTask(
-        submitLogin({QStringLiteral("op1"), QStringLiteral("op-pass"), true, {}, {}}));
+    const ApiEnvelope right =
+        awaitTask(submitLogin({QStringLiteral("op1"), QStringLiteral("op-pass"), true, {}, {}}));
     EXPECT_EQ(right.value(QStringLiteral("code")).toInt(), 100000);
     const QJsonObject data = right.value(QStringLiteral("data")).toObject();
     EXPECT_EQ(data.value(QStringLiteral("tip")).toInt(), 301);

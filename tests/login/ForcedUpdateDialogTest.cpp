@@ -60,7 +60,8 @@ TEST_F(ForcedUpdateDialogTest, TheDialogFollowsTheUpdaterWithoutWaitingForIt) {
     auto* button = failing->findChild<QPushButton*>(QStringLiteral("forcedUpdateButton"));
     EXPECT_FALSE(status->isVisible());
     QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return status->text() == QStringLiteral("更新失败，请尝试手动下载"); }));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return status->text() == QStringLiteral("更新失败，请尝试手动下载"); }));
     EXPECT_TRUE(progress->isVisible());
     EXPECT_EQ(progress->value(), 0);
     EXPECT_TRUE(progress->property("failed").toBool());

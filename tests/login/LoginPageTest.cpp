@@ -106,7 +106,8 @@ protected:
     // for what follows.
     void passSmsCheck(qint64 uid) const {
         click(QStringLiteral("verifySendCode"));
-        EXPECT_TRUE(QTest::qWaitFor([&] { return page->findChild<DeviceVerificationView*>()->countdown() > 0; }));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return page->findChild<DeviceVerificationView*>()->countdown() > 0; }));
         type(QStringLiteral("verifyCode"), lastConsoleValue(QStringLiteral("(uid %1):").arg(uid)));
         click(QStringLiteral("verifyConfirm"));
     }
@@ -145,7 +146,8 @@ TEST_F(LoginPageTest, ValidationReportsTheFirstMissingPiece) {
 }
 
 TEST_F(LoginPageTest, TheButtonWaitsForTheAgreementAndEnterSendsTheLogin) {
-    backend().addUser(QStringLiteral("enter1"), QStringLiteral("right"), QStringLiteral("13500000001"));
+    backend().addUser(QStringLiteral("enter1"), QStringLiteral("right"),
+                      QStringLiteral("13500000001"));
     openPage();
     auto* button = widget<QPushButton>(QStringLiteral("loginButton"));
     EXPECT_FALSE(button->isEnabled());
@@ -167,11 +169,13 @@ TEST_F(LoginPageTest, ARememberedPasswordIsSentOnlyWhileItsPlaceholderStands) {
     backend().addUser(QStringLiteral("remember1"), QStringLiteral("stored-pass"),
                       QStringLiteral("13500000002"));
     for (const Case& c : cases) {
-        secrets.values = {{QStringLiteral("remembered_login_account"), QStringLiteral("remember1")},
-                          {QStringLiteral("remembered_login_password"), QStringLiteral("stored-pass")}};
+        secrets.values = {
+            {QStringLiteral("remembered_login_account"), QStringLiteral("remember1")},
+            {QStringLiteral("remembered_login_password"), QStringLiteral("stored-pass")}};
         openPage();
         auto* password = widget<QLineEdit>(QStringLiteral("loginPassword"));
-        EXPECT_EQ(widget<QLineEdit>(QStringLiteral("loginAccount"))->text(), QStringLiteral("remember1"));
+        EXPECT_EQ(widget<QLineEdit>(QStringLiteral("loginAccount"))->text(),
+                  QStringLiteral("remember1"));
         EXPECT_EQ(password->text(), rememberedPasswordPlaceholder()) << c.what;
         EXPECT_TRUE(widget<QCheckBox>(QStringLiteral("loginRemember"))->isChecked());
         if (c.editPassword) {
@@ -211,11 +215,13 @@ TEST_F(LoginPageTest, ClearingTheRememberTickForgetsTheStoredLogin) {
     click(QStringLiteral("loginRemember"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return secrets.values.isEmpty(); }));
     EXPECT_TRUE(widget<QLineEdit>(QStringLiteral("loginPassword"))->text().isEmpty());
-    EXPECT_EQ(widget<QLineEdit>(QStringLiteral("loginAccount"))->text(), QStringLiteral("remember3"));
+    EXPECT_EQ(widget<QLineEdit>(QStringLiteral("loginAccount"))->text(),
+              QStringLiteral("remember3"));
 }
 
 TEST_F(LoginPageTest, ThreeWrongPasswordsBringTheCaptchaThatTheNextSubmitNeeds) {
-    backend().addUser(QStringLiteral("captcha1"), QStringLiteral("right"), QStringLiteral("13500000003"));
+    backend().addUser(QStringLiteral("captcha1"), QStringLiteral("right"),
+                      QStringLiteral("13500000003"));
     openPage();
     fillForm(QStringLiteral("captcha1"), QStringLiteral("wrong"));
     auto* captchaRow = widget(QStringLiteral("loginCaptcha"));
@@ -226,17 +232,20 @@ TEST_F(LoginPageTest, ThreeWrongPasswordsBringTheCaptchaThatTheNextSubmitNeeds) 
     // The third failure answers tip 104: the row shows and a picture is asked for.
     EXPECT_TRUE(page->isCaptchaShown());
     EXPECT_TRUE(captchaRow->isVisible());
-    ASSERT_TRUE(QTest::qWaitFor([] { return !captchaAnswer(QStringLiteral("captcha1")).isEmpty(); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return !captchaAnswer(QStringLiteral("captcha1")).isEmpty(); }));
     const QString firstAnswer = captchaAnswer(QStringLiteral("captcha1"));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return widget<QPushButton>(QStringLiteral("loginCaptchaImage"))->iconSize().width() > 20; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        return widget<QPushButton>(QStringLiteral("loginCaptchaImage"))->iconSize().width() > 20;
+    }));
 
     click(QStringLiteral("loginButton"));
     EXPECT_EQ(page->errorText(), QStringLiteral("请输入验证码！"));
 
     // Clicking the picture brings a new one.
     click(QStringLiteral("loginCaptchaImage"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return captchaAnswer(QStringLiteral("captcha1")) != firstAnswer; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return captchaAnswer(QStringLiteral("captcha1")) != firstAnswer; }));
     type(QStringLiteral("loginPassword"), QStringLiteral("right"));
     type(QStringLiteral("loginCaptcha"), captchaAnswer(QStringLiteral("captcha1")));
     submitWith();
@@ -253,12 +262,14 @@ TEST_F(LoginPageTest, ANewDeviceGoesThroughTheSmsCheckBeforeTheLoginSucceeds) {
     submitWith();
     ASSERT_TRUE(page->isVerifying());
     EXPECT_FALSE(succeededWith);
-    EXPECT_EQ(widget<QLineEdit>(QStringLiteral("verifyMobile"))->text(), QStringLiteral("135****5678"));
+    EXPECT_EQ(widget<QLineEdit>(QStringLiteral("verifyMobile"))->text(),
+              QStringLiteral("135****5678"));
 
     // "返回" brings the form back with the code and the message cleared.
     type(QStringLiteral("verifyCode"), QStringLiteral("000000"));
     submitWith(QStringLiteral("verifyConfirm"));
-    EXPECT_EQ(widget<QLabel>(QStringLiteral("verifyError"))->text(), QStringLiteral("短信验证码错误"));
+    EXPECT_EQ(widget<QLabel>(QStringLiteral("verifyError"))->text(),
+              QStringLiteral("短信验证码错误"));
     click(QStringLiteral("verifyBack"));
     EXPECT_FALSE(page->isVerifying());
     EXPECT_TRUE(page->errorText().isEmpty());
@@ -270,8 +281,10 @@ TEST_F(LoginPageTest, ANewDeviceGoesThroughTheSmsCheckBeforeTheLoginSucceeds) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return succeededWith.has_value(); }));
     EXPECT_EQ(*succeededWith, QString::number(uid));
     EXPECT_FALSE(SessionStore::instance().accessToken().isEmpty());
-    EXPECT_EQ(secrets.values.value(QStringLiteral("remembered_login_account")), QStringLiteral("sms1"));
-    EXPECT_EQ(secrets.values.value(QStringLiteral("remembered_login_password")), QStringLiteral("right"));
+    EXPECT_EQ(secrets.values.value(QStringLiteral("remembered_login_account")),
+              QStringLiteral("sms1"));
+    EXPECT_EQ(secrets.values.value(QStringLiteral("remembered_login_password")),
+              QStringLiteral("right"));
 }
 
 TEST_F(LoginPageTest, TheSmsCountdownBlocksNewRequestsUntilItEnds) {
@@ -323,13 +336,15 @@ TEST_F(LoginPageTest, AFailingSecretStoreIsReportedAndTheLoginGoesOn) {
 TEST_F(LoginPageTest, AnUnreachableBackendReadsAsAConnectionFailure) {
     openPage();
     fillForm(QStringLiteral("nobody"), QStringLiteral("pw"));
-    qputenv("KELVARN_API_BASE", "http://127.0.0.1:" + QByteArray::number(fakes::closedLoopbackPort()));
+    qputenv("KELVARN_API_BASE",
+            "http://127.0.0.1:" + QByteArray::number(fakes::closedLoopbackPort()));
     submitWith();
     EXPECT_EQ(errorShown(), QStringLiteral("网络连接失败，请稍后重试"));
 }
 
 TEST_F(LoginPageTest, ClosingTheWindowDuringTheLoginRequestIsHarmless) {
-    backend().addUser(QStringLiteral("close1"), QStringLiteral("right"), QStringLiteral("13500000007"));
+    backend().addUser(QStringLiteral("close1"), QStringLiteral("right"),
+                      QStringLiteral("13500000007"));
     openPage();
     fillForm(QStringLiteral("close1"), QStringLiteral("right"));
     click(QStringLiteral("loginButton"));
@@ -341,7 +356,8 @@ TEST_F(LoginPageTest, ClosingTheWindowDuringTheLoginRequestIsHarmless) {
 }
 
 TEST_F(LoginPageTest, ALoginBelowTheMinimumVersionShowsTheForcedUpdate) {
-    backend().addUser(QStringLiteral("update1"), QStringLiteral("right"), QStringLiteral("13500000008"));
+    backend().addUser(QStringLiteral("update1"), QStringLiteral("right"),
+                      QStringLiteral("13500000008"));
     backend().publishRelease(404, QStringLiteral("4.0.4"), 404);
     openPage();
     fillForm(QStringLiteral("update1"), QStringLiteral("right"));
@@ -375,7 +391,8 @@ TEST_F(LoginPageTest, AcceptingTheAgreementTicksTheBox) {
         return accept != nullptr;
     }));
     QTest::mouseClick(accept, Qt::LeftButton);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return widget<QCheckBox>(QStringLiteral("loginAgree"))->isChecked(); }));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return widget<QCheckBox>(QStringLiteral("loginAgree"))->isChecked(); }));
 }
 
 } // namespace

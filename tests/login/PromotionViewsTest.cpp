@@ -33,9 +33,10 @@ protected:
     void offer(const QJsonArray& items) {
         service = std::make_unique<PromotionService>(
             [items](int, int) -> QCoro::Task<ApiEnvelope> {
-                co_return ApiEnvelope(QJsonObject{{QStringLiteral("Code"), 100000},
-                                                  {QStringLiteral("ActivityBeta"), QStringLiteral("v1")},
-                                                  {QStringLiteral("List"), items}});
+                co_return ApiEnvelope(
+                    QJsonObject{{QStringLiteral("Code"), 100000},
+                                {QStringLiteral("ActivityBeta"), QStringLiteral("v1")},
+                                {QStringLiteral("List"), items}});
             },
             folder.filePath(QStringLiteral("ad_image_cache")),
             [] { return QDateTime::currentDateTime(); });
@@ -51,7 +52,8 @@ protected:
 };
 
 QJsonObject item(const QString& image, const QString& title) {
-    return {{QStringLiteral("Image"), image}, {QStringLiteral("Title"), title},
+    return {{QStringLiteral("Image"), image},
+            {QStringLiteral("Title"), title},
             {QStringLiteral("ToUrl"), QString()}};
 }
 

@@ -67,7 +67,7 @@ TEST_F(DevBackendAccountTest, NewDeviceNeedsSmsThenKnownDeviceSignsInDirectly) {
 
 TEST_F(DevBackendAccountTest, RepeatedWrongPasswordsRequireThePictureCaptcha) {
     const qint64 uid = backend().addUser(QStringLiteral("flow2"), QStringLiteral("right"),
-                      QStringLiteral("13700000000"));
+                                         QStringLiteral("13700000000"));
     int tip = 0;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const ApiEnvelope reply =
