@@ -1,11 +1,11 @@
 #include "settings/ForcedUpdateDialog.h"
 
+#include "settings/RoundedCardView.h"
 #include "settings/Updater.h"
 #include "ui/Theme.h"
 
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
@@ -120,12 +120,7 @@ void ForcedUpdateDialog::redraw() {
 
 void ForcedUpdateDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-    painter.setClipPath(shape);
-    painter.fillPath(shape, Qt::white);
+    RoundedCardView::begin(painter, rect(), kCornerRadius);
     const QPixmap background(QStringLiteral(":/assets/img/update-bg.png"));
     if (!background.isNull()) {
         const QPixmap scaled = background.scaledToWidth(width(), Qt::SmoothTransformation);

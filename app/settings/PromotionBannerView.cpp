@@ -2,13 +2,13 @@
 
 #include "settings/PromotionPictureView.h"
 #include "settings/PromotionService.h"
+#include "settings/RoundedCardView.h"
 #include "ui/Theme.h"
 
 #include <QDesktopServices>
 #include <QGraphicsDropShadowEffect>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QUrl>
 
 namespace kelvarn {
@@ -66,12 +66,7 @@ void PromotionBannerView::paintEvent(QPaintEvent*) {
     if (!m_item)
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath shape;
-    shape.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
-    painter.setClipPath(shape);
-    painter.fillPath(shape, Qt::white);
+    RoundedCardView::begin(painter, rect(), kCornerRadius);
     if (!m_picture.isNull()) {
         PromotionPictureView::drawCovering(painter, rect(), m_picture);
         return;

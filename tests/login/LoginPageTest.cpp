@@ -40,6 +40,19 @@ protected:
         DevBackendFixture::TearDown();
     }
 
+    // A child of the visible dialog named dialogName, once the dialog shows.
+    template <typename T> static T* inDialog(const QString& dialogName, const QString& childName) {
+        T* found = nullptr;
+        [[maybe_unused]] const bool shown = QTest::qWaitFor([&] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->objectName() == dialogName && top->isVisible())
+                    found = top->findChild<T*>(childName);
+            }
+            return found != nullptr;
+        });
+        return found;
+    }
+
     static void closeDialogs() {
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (qobject_cast<QDialog*>(top))
@@ -316,14 +329,9 @@ TEST_F(LoginPageTest, AFailingSecretStoreIsReportedAndTheLoginGoesOn) {
     click(QStringLiteral("loginRemember"));
     submitWith();
     passSmsCheck(uid);
-    QPushButton* button = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->objectName() == u"messageDialog" && top->isVisible())
-                button = top->findChild<QPushButton*>(QStringLiteral("messageDialogButton"));
-        }
-        return button != nullptr;
-    }));
+    auto* button = inDialog<QPushButton>(QStringLiteral("messageDialog"),
+                                         QStringLiteral("messageDialogButton"));
+    ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), QStringLiteral("知道了"));
     EXPECT_FALSE(succeededWith);
     QTest::mouseClick(button, Qt::LeftButton);
@@ -362,18 +370,11 @@ TEST_F(LoginPageTest, ALoginBelowTheMinimumVersionShowsTheForcedUpdate) {
     openPage();
     fillForm(QStringLiteral("update1"), QStringLiteral("right"));
     submitWith();
-    QWidget* dialog = nullptr;
-    const bool shown = QTest::qWaitFor([&] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->objectName() == u"forcedUpdateDialog" && top->isVisible())
-                dialog = top;
-        }
-        return dialog != nullptr;
-    });
+    auto* title =
+        inDialog<QLabel>(QStringLiteral("forcedUpdateDialog"), QStringLiteral("forcedUpdateTitle"));
     backend().publishRelease(403, QStringLiteral("4.0.3"), 0);
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("forcedUpdateTitle"))->text(),
-              QStringLiteral("发现新版本 4.0.4 (必须更新)"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), QStringLiteral("发现新版本 4.0.4 (必须更新)"));
     EXPECT_TRUE(page->errorText().isEmpty());
     EXPECT_FALSE(page->isBusy());
     EXPECT_FALSE(succeededWith);
@@ -382,14 +383,9 @@ TEST_F(LoginPageTest, ALoginBelowTheMinimumVersionShowsTheForcedUpdate) {
 TEST_F(LoginPageTest, AcceptingTheAgreementTicksTheBox) {
     openPage();
     click(QStringLiteral("loginAgreementLink"));
-    QPushButton* accept = nullptr;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (top->objectName() == u"agreementDialog" && top->isVisible())
-                accept = top->findChild<QPushButton*>(QStringLiteral("agreementAccept"));
-        }
-        return accept != nullptr;
-    }));
+    auto* accept =
+        inDialog<QPushButton>(QStringLiteral("agreementDialog"), QStringLiteral("agreementAccept"));
+    ASSERT_NE(accept, nullptr);
     QTest::mouseClick(accept, Qt::LeftButton);
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return widget<QCheckBox>(QStringLiteral("loginAgree"))->isChecked(); }));
