@@ -1,9 +1,8 @@
 #include "account/AgreementDialog.h"
 
-#include "BuildConfig.h"
+#include "ui/AgreementText.h"
 
 #include <QDesktopServices>
-#include <QFile>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -17,17 +16,6 @@ namespace {
 constexpr int kWidth = 560;
 constexpr int kHeight = 480;
 constexpr int kWindowMargin = 16;
-
-// The packaged agreement with the addresses of the two agreement pages filled in.
-QString agreementDocument() {
-    QFile file(QStringLiteral(":/assets/protocol.html"));
-    QString html = file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
-    return html
-        .replace(QStringLiteral("{{USER_AGREEMENT_URL}}"),
-                 QString::fromUtf8(build::urlAgreement).toHtmlEscaped())
-        .replace(QStringLiteral("{{PRIVACY_POLICY_URL}}"),
-                 QString::fromUtf8(build::urlPrivacy).toHtmlEscaped());
-}
 
 } // namespace
 
@@ -48,7 +36,7 @@ AgreementDialog::AgreementDialog(QWidget* parent)
     auto* text = new QTextBrowser(this);
     text->setObjectName(QStringLiteral("agreementText"));
     text->setOpenLinks(false);
-    text->setHtml(agreementDocument());
+    text->setHtml(agreementHtml());
     connect(text, &QTextBrowser::anchorClicked, this, [](const QUrl& address) {
         // Only addresses a browser can show leave the program.
         if (address.scheme() == u"http" || address.scheme() == u"https")
