@@ -18,6 +18,9 @@ namespace {
 
 constexpr int kProgressSteps = 1000;
 constexpr qreal kCornerRadius = 16;
+// The header picture is 400 × 120; it is drawn across the dialog's width.
+constexpr int kHeaderWidth = 400;
+constexpr int kHeaderHeight = 120;
 
 } // namespace
 
@@ -41,6 +44,7 @@ ForcedUpdateDialog::ForcedUpdateDialog(QWidget* parent, UpdateCheckResult releas
     title->setObjectName(QStringLiteral("forcedUpdateTitle"));
     title->setProperty("role", QStringLiteral("title"));
     title->setWordWrap(true);
+    title->setFixedHeight(headerHeight());
 
     auto* notesHeading = new QLabel(QStringLiteral("更新内容"), m_notesBox);
     notesHeading->setObjectName(QStringLiteral("forcedUpdateNotesHeading"));
@@ -65,10 +69,11 @@ ForcedUpdateDialog::ForcedUpdateDialog(QWidget* parent, UpdateCheckResult releas
     m_button->setMinimumHeight(38);
 
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(30, 30, 30, 30);
+    // The title sits on the header picture; the inner margin of 30 holds everywhere else.
+    layout->setContentsMargins(30, 0, 30, 30);
     layout->setSpacing(14);
     layout->addWidget(title);
-    layout->addSpacing(40);
+    layout->addSpacing(6);
     layout->addWidget(m_notesBox);
     layout->addWidget(m_status);
     layout->addWidget(m_progress);
@@ -83,6 +88,10 @@ ForcedUpdateDialog::ForcedUpdateDialog(QWidget* parent, UpdateCheckResult releas
     });
     connect(m_button, &QPushButton::clicked, this, &ForcedUpdateDialog::startUpdate);
     redraw();
+}
+
+int ForcedUpdateDialog::headerHeight() const {
+    return width() * kHeaderHeight / kHeaderWidth;
 }
 
 QString ForcedUpdateDialog::statusText(double progress, bool failed) {
@@ -121,19 +130,12 @@ void ForcedUpdateDialog::redraw() {
 void ForcedUpdateDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     RoundedCardView::begin(painter, rect(), kCornerRadius);
-    const QPixmap background(QStringLiteral(":/assets/img/update-bg.png"));
-    if (!background.isNull()) {
-        const QPixmap scaled = background.scaledToWidth(width(), Qt::SmoothTransformation);
-        painter.drawPixmap(0, 0, scaled);
-        return;
-    }
-    // Without the picture, a band of the primary colour fading into the white body.
-    QLinearGradient band(0, 0, 0, 120);
-    QColor top = Theme::primary;
-    top.setAlpha(60);
-    band.setColorAt(0, top);
-    band.setColorAt(1, Qt::transparent);
-    painter.fillRect(QRect(0, 0, width(), 120), band);
+    const QRect header(0, 0, width(), headerHeight());
+    const QPixmap background(QStringLiteral(":/assets/img/icon_update.png"));
+    if (background.isNull())
+        painter.fillRect(header, Theme::primary);
+    else
+        painter.drawPixmap(header, background);
 }
 
 } // namespace kelvarn

@@ -11,10 +11,10 @@ class QWidget;
 
 namespace kelvarn {
 
-// The dialog of a release that must be installed before the next login: the version, the release
-// notes, and "立即更新并重启", after which it follows the updater's download with a status line and
-// a progress bar (red after a failure, when the button may be pressed again). It never waits for
-// the download itself, so the window keeps drawing.
+// The dialog of a release that must be installed before the next login: the version on the update
+// picture, the release notes below it, and "立即更新并重启", after which it follows the updater's
+// download with a status line and a progress bar (red after a failure, when the button may be
+// pressed again). It never waits for the download itself, so the window keeps drawing.
 // objectNames: "forcedUpdateDialog", "forcedUpdateTitle", "forcedUpdateNotes",
 // "forcedUpdateStatus", "forcedUpdateProgress", "forcedUpdateButton".
 class ForcedUpdateDialog : public QDialog {
@@ -29,6 +29,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    int headerHeight() const;
     void startUpdate();
     void redraw();
 
