@@ -76,6 +76,9 @@ void BackendService::login(Call& call) {
                         failures >= failuresBeforeCaptcha ? tipCaptcha : tipNone);
         return;
     }
+    // The right password (with the captcha it needed) ends the run of failures, so that the SMS
+    // step of a new device, which carries no picture captcha, is not asked for one again.
+    failedLogins_.remove(account);
     const QString device = call.params.value(QStringLiteral("deviceIdentifier"));
     const QJsonObject identity{{QStringLiteral("mobile"), UserStore::maskedMobile(user->mobile)},
                                {QStringLiteral("openId"), user->uid}};
@@ -98,7 +101,6 @@ void BackendService::login(Call& call) {
         // The token of the unverified login has done its job.
         tokens_.revokePending(user->uid, device);
     }
-    failedLogins_.remove(account);
     QJsonObject members = identity;
     members.insert(QStringLiteral("token"), tokens_.issue(user->uid, device, false));
     sendLoginResult(call.response, ApiEnvelope::serviceOkCode, QStringLiteral("登录成功"), tipNone,

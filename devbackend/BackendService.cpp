@@ -45,6 +45,12 @@ qint64 BackendService::addUser(const QString& account, const QString& password,
     return users_.addUser(account, password, mobile);
 }
 
+void BackendService::publishRelease(int versionCode, const QString& versionName,
+                                    int minimumVersionCode) {
+    const std::lock_guard lock(mutex_);
+    release_.publish(versionCode, versionName, minimumVersionCode);
+}
+
 void BackendService::route(httplib::Server& server, const char* method, const char* path,
                            Handler handler, Access access, ApiParams fixed) {
     auto serve = [this, handler, access, fixed](const httplib::Request& request,

@@ -43,6 +43,7 @@ public:
     void setBaseUrl(const QString& baseUrl) { baseUrl_ = baseUrl; }
     const QString& baseUrl() const { return baseUrl_; }
     qint64 addUser(const QString& account, const QString& password, const QString& mobile);
+    void publishRelease(int versionCode, const QString& versionName, int minimumVersionCode);
     void print(const QString& line) const;
 
 private:

@@ -77,4 +77,9 @@ qint64 DevBackend::addUser(const QString& account, const QString& password, cons
     return service_->addUser(account, password, mobile);
 }
 
+void DevBackend::publishRelease(int versionCode, const QString& versionName,
+                                int minimumVersionCode) {
+    service_->publishRelease(versionCode, versionName, minimumVersionCode);
+}
+
 } // namespace kelvarn::devbackend

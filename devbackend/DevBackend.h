@@ -30,6 +30,9 @@ public:
 
     QString baseUrl() const;
     qint64 addUser(const QString& account, const QString& password, const QString& mobile);
+    // Offers a new release; a minimum version code above the client's makes its logins answer
+    // tip 101 (update first).
+    void publishRelease(int versionCode, const QString& versionName, int minimumVersionCode);
 
 private:
     std::unique_ptr<BackendService> service_;

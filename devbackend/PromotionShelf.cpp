@@ -9,6 +9,8 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace kelvarn::devbackend {
 namespace {
 
@@ -37,8 +39,11 @@ void writeSamplePicture(const QString& folder, const SamplePicture& sample) {
     BmpCanvas canvas(sample.width, sample.height, sample.background);
     for (int stripe = 0; stripe < sample.width + sample.height; stripe += 24)
         canvas.drawLine(stripe, 0, stripe - sample.height, sample.height, sample.accent);
-    const int scale = std::max(2, sample.height / 40);
     const QByteArray label(sample.label);
+    // As large as the height suggests, but never wider than four fifths of the picture.
+    const int widthScale =
+        sample.width * 4 / 5 / (static_cast<int>(label.size()) * (BmpCanvas::glyphWidth + 1));
+    const int scale = std::max(2, std::min(sample.height / 40, widthScale));
     const int labelWidth = static_cast<int>(label.size()) * (BmpCanvas::glyphWidth + 1) * scale;
     const int x = (sample.width - labelWidth) / 2;
     const int y = (sample.height - BmpCanvas::glyphHeight * scale) / 2;

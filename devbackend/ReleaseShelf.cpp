@@ -51,14 +51,26 @@ void writeSampleArchive(const QString& path, const QString& versionName) {
 } // namespace
 
 ReleaseShelf::ReleaseShelf(const QString& stateDir)
-    : releaseDir_(QDir(stateDir).filePath(QStringLiteral("release"))) {
-    release_ =
-        loadOrCreateJson(QDir(stateDir).filePath(QStringLiteral("release.json")),
-                         {{QStringLiteral("VerCode"), 403},
-                          {QStringLiteral("VerMinCode"), QStringLiteral("0")},
-                          {QStringLiteral("VerName"), QStringLiteral("4.0.3")},
-                          {QStringLiteral("VerDesc"), QStringLiteral("修复已知问题，优化用户体验")},
-                          {QStringLiteral("VerUrl"), QString()}});
+    : releaseFile_(QDir(stateDir).filePath(QStringLiteral("release.json")))
+    , releaseDir_(QDir(stateDir).filePath(QStringLiteral("release"))) {
+    release_ = loadOrCreateJson(
+        releaseFile_, {{QStringLiteral("VerCode"), 403},
+                       {QStringLiteral("VerMinCode"), QStringLiteral("0")},
+                       {QStringLiteral("VerName"), QStringLiteral("4.0.3")},
+                       {QStringLiteral("VerDesc"), QStringLiteral("修复已知问题，优化用户体验")},
+                       {QStringLiteral("VerUrl"), QString()}});
+    prepareArchive();
+}
+
+void ReleaseShelf::publish(int versionCode, const QString& versionName, int minimumVersionCode) {
+    release_.insert(QStringLiteral("VerCode"), versionCode);
+    release_.insert(QStringLiteral("VerName"), versionName);
+    release_.insert(QStringLiteral("VerMinCode"), QString::number(minimumVersionCode));
+    saveJson(releaseFile_, release_);
+    prepareArchive();
+}
+
+void ReleaseShelf::prepareArchive() const {
     QDir().mkpath(releaseDir_);
     const QString versionName = release_.value(QStringLiteral("VerName")).toString();
     const QString archive = QDir(releaseDir_).filePath(archiveName(versionName));

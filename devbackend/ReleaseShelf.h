@@ -18,10 +18,17 @@ public:
     // this server's download of the archive.
     QJsonObject versionInfo(const QString& baseUrl) const;
     int minimumVersionCode() const;
+    // Offers another release from now on (kept in release.json, with its archive made when it is
+    // missing), e.g. one that every older client must install before it may log in.
+    void publish(int versionCode, const QString& versionName, int minimumVersionCode);
     // The archive or signature file for a requested download name, when it is one of ours.
     std::optional<QString> archiveFor(const QString& fileName) const;
 
 private:
+    // The archive of the current release, made when missing and signed afresh.
+    void prepareArchive() const;
+
+    QString releaseFile_;
     QString releaseDir_;
     QJsonObject release_;
 };

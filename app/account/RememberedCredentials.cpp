@@ -14,6 +14,8 @@ namespace {
 const QString accountKey = QStringLiteral("remembered_login_account");
 const QString passwordKey = QStringLiteral("remembered_login_password");
 
+SecretStore* storeOverride = nullptr;
+
 } // namespace
 
 QString rememberedPasswordPlaceholder() {
@@ -22,7 +24,11 @@ QString rememberedPasswordPlaceholder() {
 
 SecretStore& platformSecretStore() {
     static KeychainSecretStore store;
-    return store;
+    return storeOverride ? *storeOverride : store;
+}
+
+void setSecretStoreOverride(SecretStore* store) {
+    storeOverride = store;
 }
 
 QCoro::Task<bool> RememberedCredentials::save(bool remember, QString account, QString password) {

@@ -38,7 +38,10 @@ private:
     SecretStore& store_;
 };
 
-// The process's store: the platform's secure credential store.
+// The process's store: the platform's secure credential store, unless a store was put in its
+// place (tests and the screenshot tour keep their secrets in memory).
 SecretStore& platformSecretStore();
+// Puts store in the platform store's place; nullptr gives the platform store back.
+void setSecretStoreOverride(SecretStore* store);
 
 } // namespace kelvarn

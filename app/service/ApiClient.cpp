@@ -48,6 +48,16 @@ struct ReplyDeleter {
     void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
 };
 
+// The reply's error text. A refused connection always names itself in English as well: callers
+// recognise it by that text, and the application's Chinese translation of Qt would hide it.
+QString transportErrorText(const QNetworkReply& reply) {
+    const QString text = reply.errorString();
+    const QString refused = QStringLiteral("Connection refused");
+    if (reply.error() != QNetworkReply::ConnectionRefusedError || text.contains(refused))
+        return text;
+    return refused + QStringLiteral(" (") + text + QLatin1Char(')');
+}
+
 QCoro::Task<ApiEnvelope> finish(QNetworkReply* rawReply, std::chrono::milliseconds deadline) {
     std::unique_ptr<QNetworkReply, ReplyDeleter> reply(rawReply);
     QByteArray body;
@@ -59,7 +69,7 @@ QCoro::Task<ApiEnvelope> finish(QNetworkReply* rawReply, std::chrono::millisecon
     }
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (!status.isValid())
-        throw ApiTransportError(reply->errorString().toStdString());
+        throw ApiTransportError(transportErrorText(*reply).toStdString());
     co_return parseEnvelope(HttpReply{status.toInt(), reply->rawHeader("Content-Type"), body});
 }
 

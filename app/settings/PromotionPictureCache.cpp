@@ -3,6 +3,7 @@
 #include "lookup/NetworkAccess.h"
 #include "service/BoundedReply.h"
 
+#include <QCoro/QCoroFuture>
 #include <QCoro/QCoroNetworkReply>
 #include <QCryptographicHash>
 #include <QDir>
@@ -13,6 +14,7 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <chrono>
 #include <memory>
@@ -52,6 +54,45 @@ QString extensionOfContentType(const QString& contentType) {
 
 } // namespace
 
+QCoro::Task<std::optional<DownloadedPicture>> downloadPromotionPicture(QString image) {
+    const QUrl address(image, QUrl::StrictMode);
+    if (!address.isValid() || (address.scheme() != u"http" && address.scheme() != u"https") ||
+        address.host().isEmpty())
+        co_return std::nullopt;
+    QNetworkRequest request(address);
+    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    std::unique_ptr<QNetworkReply> reply(sharedNetworkAccess().get(request));
+    QByteArray body;
+    try {
+        auto reading = readBounded(reply.get(), {downloadDeadline, maxPictureBytes});
+        body = co_await std::move(reading);
+    } catch (const ReplyLimitError&) {
+        co_return std::nullopt;
+    }
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
+        co_return std::nullopt;
+    co_return DownloadedPicture{body, QString::fromLatin1(reply->rawHeader("Content-Type"))};
+}
+
+QCoro::Task<std::optional<QByteArray>> loadPromotionPicture(QString image) {
+    image = image.trimmed();
+    if (image.startsWith(u"file:///")) {
+        // Read on a worker so that a slow disk never holds up the window.
+        auto read = [path = QUrl(image).toLocalFile()]() -> std::optional<QByteArray> {
+            QFile file(path);
+            if (file.size() > maxPictureBytes || !file.open(QIODevice::ReadOnly))
+                return std::nullopt;
+            return file.readAll();
+        };
+        co_return co_await QtConcurrent::run(std::move(read));
+    }
+    const std::optional<DownloadedPicture> picture = co_await downloadPromotionPicture(image);
+    if (!picture)
+        co_return std::nullopt;
+    co_return picture->body;
+}
+
 QString PromotionPictureCache::extensionFor(const QUrl& address, const QString& contentType) {
     const QString fromPath = extensionOfPath(address.path());
     return fromPath.isEmpty() ? extensionOfContentType(contentType) : fromPath;
@@ -72,23 +113,8 @@ QCoro::Task<PromotionItem> PromotionPictureCache::cache(PromotionItem item, int 
     const QString image = item.image.trimmed();
     if (image.isEmpty() || image.startsWith(u"file:///"))
         co_return item;
-    const QUrl address(image, QUrl::StrictMode);
-    if (!address.isValid() || (address.scheme() != u"http" && address.scheme() != u"https") ||
-        address.host().isEmpty())
-        co_return item;
-
-    QNetworkRequest request(address);
-    request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
-    std::unique_ptr<QNetworkReply> reply(sharedNetworkAccess().get(request));
-    QByteArray body;
-    try {
-        auto reading = readBounded(reply.get(), {downloadDeadline, maxPictureBytes});
-        body = co_await std::move(reading);
-    } catch (const ReplyLimitError&) {
-        co_return item;
-    }
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status > 299)
+    const std::optional<DownloadedPicture> picture = co_await downloadPromotionPicture(image);
+    if (!picture)
         co_return item;
 
     const QDir folder(QDir(root_).filePath(QString::number(plat)));
@@ -98,10 +124,10 @@ QCoro::Task<PromotionItem> PromotionPictureCache::cache(PromotionItem item, int 
     const QString fileName =
         QString::fromLatin1(
             QCryptographicHash::hash(key.toUtf8(), QCryptographicHash::Sha1).toHex()) +
-        extensionFor(address, QString::fromLatin1(reply->rawHeader("Content-Type")));
+        extensionFor(QUrl(image), picture->contentType);
     QFile file(folder.filePath(fileName));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(body) != body.size() ||
-        !file.flush())
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(picture->body) != picture->body.size() || !file.flush())
         co_return item;
     item.image = QUrl::fromLocalFile(file.fileName()).toString();
     co_return item;

@@ -5,8 +5,24 @@
 #include <QCoro/QCoroTask>
 #include <QDateTime>
 #include <QString>
+#include <QUrl>
+
+#include <optional>
 
 namespace kelvarn {
+
+struct DownloadedPicture {
+    QByteArray body;
+    QString contentType;
+};
+
+// A picture from a web address (no signing, 8-second deadline, 5 MiB at most); nothing when the
+// address is not http(s) with a host, or the download fails or answers outside 200–299.
+QCoro::Task<std::optional<DownloadedPicture>> downloadPromotionPicture(QString image);
+
+// The bytes of the picture a placement shows: read from disk for a "file:///" address, downloaded
+// for a web address; nothing for an empty address or any failure.
+QCoro::Task<std::optional<QByteArray>> loadPromotionPicture(QString image);
 
 // Promotion pictures kept on disk under "ad_image_cache/<plat>" so that the placements show
 // them without a network round trip.

@@ -1,37 +1,12 @@
 #include "account/RememberedCredentials.h"
+#include "fakes/MemorySecretStore.h"
 #include "support/AwaitTask.h"
 
-#include <QHash>
 #include <gtest/gtest.h>
-
-#include <stdexcept>
 
 using namespace kelvarn;
 
-namespace {
-
-// An in-memory secret store whose writes can be made to fail or to be lost.
-class MemorySecretStore final : public SecretStore {
-public:
-    QCoro::Task<QString> read(QString key) override { co_return values.value(key); }
-    QCoro::Task<void> write(QString key, QString value) override {
-        if (failWrites)
-            throw std::runtime_error("store locked");
-        if (!loseWrites)
-            values.insert(key, value);
-        co_return;
-    }
-    QCoro::Task<void> remove(QString key) override {
-        values.remove(key);
-        co_return;
-    }
-
-    QHash<QString, QString> values;
-    bool failWrites = false;
-    bool loseWrites = false;
-};
-
-} // namespace
+using fakes::MemorySecretStore;
 
 TEST(RememberedCredentials, SaveLoadAndClear) {
     MemorySecretStore store;

@@ -66,8 +66,8 @@ TEST_F(DevBackendAccountTest, NewDeviceNeedsSmsThenKnownDeviceSignsInDirectly) {
 }
 
 TEST_F(DevBackendAccountTest, RepeatedWrongPasswordsRequireThePictureCaptcha) {
-    backend().addUser(QStringLiteral("flow2"), QStringLiteral("right"),
-                      QStringLiteral("13700000000"));
+    const qint64 uid = backend().addUser(QStringLiteral("flow2"), QStringLiteral("right"),
+                                         QStringLiteral("13700000000"));
     int tip = 0;
     for (int attempt = 0; attempt < 3; ++attempt) {
         const ApiEnvelope reply =
@@ -90,6 +90,18 @@ TEST_F(DevBackendAccountTest, RepeatedWrongPasswordsRequireThePictureCaptcha) {
     const ApiEnvelope withCaptcha = login(QStringLiteral("flow2"), QStringLiteral("right"),
                                           QStringLiteral("dev-B"), answer.toLower());
     EXPECT_EQ(withCaptcha.value(QStringLiteral("code")).toInt(), 100000);
+    EXPECT_EQ(loginData(withCaptcha).value(QStringLiteral("tip")).toInt(), 301);
+
+    // The SMS step of the new device carries no picture captcha: the right password ended the
+    // run of failures.
+    SessionStore::instance().setAccessToken(
+        loginData(withCaptcha).value(QStringLiteral("token")).toString());
+    ASSERT_TRUE(isServiceOk(awaitTask(backend::sendSmsCode())));
+    const QString code = lastConsoleValue(QStringLiteral("(uid %1):").arg(uid));
+    const ApiEnvelope verified = login(QStringLiteral("flow2"), QStringLiteral("right"),
+                                       QStringLiteral("dev-B"), std::nullopt, code);
+    EXPECT_EQ(verified.value(QStringLiteral("code")).toInt(), 100000);
+    EXPECT_EQ(loginData(verified).value(QStringLiteral("tip")).toInt(), 0);
 }
 
 TEST_F(DevBackendAccountTest, RenewalReplacesTheTokenAndTheOldOneLastsAShortGrace) {

@@ -1,15 +1,13 @@
 #include "DevBackendFixture.h"
 #include "support/AwaitTask.h"
 
+#include "account/LoginPassword.h"
 #include "account/SessionStore.h"
 #include "service/BackendEndpoints.h"
 
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <httplib.h>
-#include <openssl/evp.h>
-#include <openssl/rsa.h>
-#include <openssl/x509.h>
 
 using namespace kelvarn;
 
@@ -71,7 +69,7 @@ ApiEnvelope DevBackendFixture::loginWithKey(const QString& publicKey, const QStr
                                             std::optional<QString> imageCode,
                                             std::optional<QString> smsCode) {
     backend::LoginRequest request{account,
-                                  encipherForLogin(publicKey, password),
+                                  encipherLoginPassword(publicKey, password),
                                   QStringLiteral("test-pc"),
                                   device,
                                   true,
@@ -109,27 +107,4 @@ std::shared_ptr<httplib::Response> DevBackendFixture::fetch(const QString& url) 
     httplib::Client client(base);
     auto result = client.Get(address.substr(base.size()));
     return result ? std::make_shared<httplib::Response>(*result) : nullptr;
-}
-
-QString encipherForLogin(const QString& publicKeyBase64, const QString& password) {
-    const QByteArray der = QByteArray::fromBase64(publicKeyBase64.toLatin1());
-    const auto* input = reinterpret_cast<const unsigned char*>(der.constData());
-    EVP_PKEY* key = d2i_PUBKEY(nullptr, &input, static_cast<long>(der.size()));
-    EVP_PKEY_CTX* context = EVP_PKEY_CTX_new(key, nullptr);
-    EVP_PKEY_encrypt_init(context);
-    EVP_PKEY_CTX_set_rsa_padding(context, RSA_PKCS1_OAEP_PADDING);
-    EVP_PKEY_CTX_set_rsa_oaep_md(context, EVP_sha256());
-    EVP_PKEY_CTX_set_rsa_mgf1_md(context, EVP_sha256());
-    const QByteArray plain = password.toUtf8();
-    std::size_t size = 0;
-    EVP_PKEY_encrypt(context, nullptr, &size, reinterpret_cast<const unsigned char*>(plain.data()),
-                     static_cast<std::size_t>(plain.size()));
-    QByteArray cipher(static_cast<qsizetype>(size), '\0');
-    EVP_PKEY_encrypt(context, reinterpret_cast<unsigned char*>(cipher.data()), &size,
-                     reinterpret_cast<const unsigned char*>(plain.data()),
-                     static_cast<std::size_t>(plain.size()));
-    cipher.truncate(static_cast<qsizetype>(size));
-    EVP_PKEY_CTX_free(context);
-    EVP_PKEY_free(key);
-    return QString::fromLatin1(cipher.toBase64());
 }

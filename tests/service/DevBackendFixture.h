@@ -55,6 +55,3 @@ private:
     static QStringList console_;
     static std::mutex consoleMutex_;
 };
-
-// RSA-OAEP (SHA-256) under the Base64 DER public key, as the login page enciphers passwords.
-QString encipherForLogin(const QString& publicKeyBase64, const QString& password);

@@ -15,6 +15,10 @@ class AppRoot;
 class ApplicationModule;
 } // namespace kelvarn
 
+namespace kelvarn::devbackend {
+class DevBackend;
+} // namespace kelvarn::devbackend
+
 namespace kelvarn::tour {
 
 class TourFailure : public std::runtime_error {
@@ -38,6 +42,8 @@ public:
     QString account;
     QString password;
     qint64 uid = 0;
+    // The stand-in backend itself, for steps that change what it offers.
+    devbackend::DevBackend* backend = nullptr;
     // host:port of the loopback WHOIS fake, for steps that run lookups.
     QString whoisServer;
 

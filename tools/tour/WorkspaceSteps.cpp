@@ -1,6 +1,8 @@
 // The workspace picker after login: the list, the create dialog, and a workspace held elsewhere.
 #include "WorkspaceSteps.h"
 
+#include "LoginSteps.h"
+
 #include "shell/AppRoot.h"
 #include "storage/StoragePaths.h"
 #include "storage/WorkspaceLock.h"
@@ -19,13 +21,6 @@ namespace {
 std::shared_ptr<WorkspaceLock>& heldElsewhere() {
     static std::shared_ptr<WorkspaceLock> lock;
     return lock;
-}
-
-// Stands in for the login steps until they exist: the login page reports the demo account's
-// good login to the root view, as a finished login does.
-void finishLogin(Tour& tour) {
-    tour.require(QStringLiteral("loginPage"));
-    tour.root()->onLoginSuccess(tourUid(tour));
 }
 
 const StepRegistration steps{

@@ -114,6 +114,7 @@ int main(int argc, char** argv) {
     tour.password = QStringLiteral("Tour-pass-2026");
     tour.uid = backend.addUser(tour.account, tour.password, QStringLiteral("13800138000"));
     tour.whoisServer = whois.server().address();
+    tour.backend = &backend;
 
     module.start();
     const int code = runSteps(tour, out);
