@@ -1,0 +1,73 @@
+#pragma once
+
+#include "generator/DictionaryRow.h"
+
+#include <QCoro/QCoroTask>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QLabel;
+class QStackedWidget;
+
+namespace kelvarn {
+
+class BusyPanelView;
+class DictionaryListView;
+class DictionaryStore;
+class WorkspaceDatabase;
+
+// The settings sub-page "字典设置": groups on the left, the selected group's dictionaries on the
+// right, both ordered by dragging; system rows can be neither changed nor deleted.
+// objectNames: "dictionarySettings", "addGroup", "groupList", "groupEntry_<id>" with its menu
+// actions "editGroup_<id>" and "deleteGroup_<id>", "dictionaryHeading", "addDictionary",
+// "dictionaryList", "noDictionaries", and for each dictionary "editDictionary_<id>",
+// "exportDictionary_<id>", "deleteDictionary_<id>".
+class DictionarySettingsView : public QWidget {
+    Q_OBJECT
+public:
+    explicit DictionarySettingsView(WorkspaceDatabase& workspace, QWidget* parent = nullptr);
+    ~DictionarySettingsView() override;
+
+    bool isLoading() const { return m_loading; }
+    std::optional<qint64> selectedGroup() const { return m_selected; }
+
+private:
+    struct GroupEntry {
+        DictionaryRow group;
+        QList<DictionaryRow> dictionaries;
+    };
+
+    QWidget* buildGroupColumn();
+    QWidget* buildDictionaryColumn();
+    void showGroups();
+    void showDictionaries();
+    QWidget* groupRow(const GroupEntry& entry);
+    QWidget* dictionaryRow(const DictionaryRow& dictionary);
+    const GroupEntry* selectedEntry() const;
+    void notify(const QString& text, bool error = false);
+
+    QCoro::Task<void> reload();
+    QCoro::Task<void> addGroup();
+    QCoro::Task<void> editGroup(DictionaryRow group);
+    QCoro::Task<void> deleteGroup(DictionaryRow group);
+    QCoro::Task<void> addDictionary();
+    QCoro::Task<void> editDictionary(DictionaryRow dictionary);
+    QCoro::Task<void> exportDictionary(DictionaryRow dictionary);
+    QCoro::Task<void> deleteDictionary(DictionaryRow dictionary);
+    QCoro::Task<void> move(QList<qint64> ids, int from, int to);
+
+    std::shared_ptr<DictionaryStore> m_store;
+    QList<GroupEntry> m_groups;
+    std::optional<qint64> m_selected;
+    bool m_loading = false;
+
+    DictionaryListView* m_groupList = nullptr;
+    DictionaryListView* m_dictionaryList = nullptr;
+    QStackedWidget* m_dictionaryStack = nullptr;
+    QLabel* m_heading = nullptr;
+    BusyPanelView* m_loadingPanel = nullptr;
+};
+
+} // namespace kelvarn
