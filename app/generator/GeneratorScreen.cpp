@@ -194,6 +194,12 @@ void GeneratorScreen::connectActions() {
     connect(m_right, &WordBoxView::cleared, this, &GeneratorScreen::savePageHistory);
     connect(m_column, &PrefixColumnView::importDictionaryClicked, this,
             &GeneratorScreen::importDictionaryIntoPasteBox);
+    connect(m_column, &PrefixColumnView::largePaste, this, [this](const QString& text) {
+        m_imported = boxWords(text);
+        m_column->pasteBox()->clear();
+        m_status.hasGenerated = false;
+        refreshPrefixColumn();
+    });
     connect(m_column, &PrefixColumnView::copyRequested, this, [this] { copyPrefixes(); });
     connect(m_column, &PrefixColumnView::exportRequested, this, [this] { exportPrefixes(); });
     connect(m_column, &PrefixColumnView::clearRequested, this, [this] { clearPrefixes(); });

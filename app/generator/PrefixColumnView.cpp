@@ -3,7 +3,10 @@
 #include "generator/BusyPanelView.h"
 #include "generator/PrefixGeneration.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -66,6 +69,7 @@ PrefixColumnView::PrefixColumnView(QAbstractItemModel* storedPrefixes, QWidget* 
     m_pasteBox->setObjectName(QStringLiteral("pasteBox"));
     m_pasteBox->setPlaceholderText(QStringLiteral("直接粘贴前缀，每行一个"));
     m_pasteBox->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_pasteBox->installEventFilter(this);
     m_stack->addWidget(m_pasteBox);
     m_stack->addWidget(m_stored);
     m_stack->addWidget(m_importedView);
@@ -82,6 +86,18 @@ PrefixColumnView::PrefixColumnView(QAbstractItemModel* storedPrefixes, QWidget* 
     connect(menuAction(menu, QStringLiteral("清空"), QStringLiteral("prefixClear")),
             &QAction::triggered, this, &PrefixColumnView::clearRequested);
     connect(m_stop, &QPushButton::clicked, this, &PrefixColumnView::stopRequested);
+}
+
+bool PrefixColumnView::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_pasteBox && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->matches(QKeySequence::Paste)) {
+        const QString text = QGuiApplication::clipboard()->text();
+        if (text.count(u'\n') >= kLargePasteLines) {
+            Q_EMIT largePaste(text);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PrefixColumnView::setImported(const QStringList& prefixes) {

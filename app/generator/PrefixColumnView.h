@@ -23,6 +23,9 @@ class PrefixColumnView : public QWidget {
     Q_OBJECT
 public:
     static constexpr int kRowHeight = 22;
+    // A text box takes many seconds to lay out a million lines; beyond this many lines a paste
+    // goes to the list instead, which shows only the rows in view.
+    static constexpr qsizetype kLargePasteLines = 100000;
 
     PrefixColumnView(QAbstractItemModel* storedPrefixes, QWidget* parent = nullptr);
 
@@ -41,6 +44,11 @@ Q_SIGNALS:
     void exportRequested();
     void clearRequested();
     void stopRequested();
+    // A paste too long for the text box (see kLargePasteLines); the box is left as it was.
+    void largePaste(const QString& text);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QStackedWidget* m_stack;

@@ -347,17 +347,20 @@ TEST_F(GeneratorScreenTest, ExportAddsTheExtensionOnlyWhenMissing) {
 }
 
 TEST_F(GeneratorScreenTest, AMillionPastedLinesStayUsableAndReachTheQueryList) {
-    QStringList lines = numberedWords(QStringLiteral("w"), 1000000);
-    QGuiApplication::clipboard()->setText(lines.join(u'\n'));
-    lines.clear();
     GeneratorScreen* screen = openScreen();
     auto* box = child<QPlainTextEdit>(QStringLiteral("pasteBox"));
     box->setFocus();
+    // A short paste goes into the box.
+    QGuiApplication::clipboard()->setText(QStringLiteral("a\nb"));
     QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-    ASSERT_EQ(box->blockCount(), 1000000);
-    box->moveCursor(QTextCursor::End);
-    QTest::keyClicks(box, QStringLiteral("x"));
-    EXPECT_TRUE(box->toPlainText().endsWith(QStringLiteral("w999999x")));
+    EXPECT_EQ(box->toPlainText(), QStringLiteral("a\nb"));
+    box->clear();
+    QGuiApplication::clipboard()->setText(numberedWords(QStringLiteral("w"), 1000000).join(u'\n'));
+    QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
+    // So long a paste is shown as a list that draws only the rows in view.
+    ASSERT_EQ(screen->importedPrefixes().size(), 1000000);
+    EXPECT_EQ(screen->importedPrefixes().last(), QStringLiteral("w999999"));
+    EXPECT_TRUE(child(QStringLiteral("importedPrefixList"))->isVisible());
 
     click(QStringLiteral("suffix_.com"));
     click(QStringLiteral("addToQuery"));
