@@ -196,6 +196,7 @@ void GeneratorScreen::connectActions() {
             &GeneratorScreen::importDictionaryIntoPasteBox);
     connect(m_column, &PrefixColumnView::largePaste, this, [this](const QString& text) {
         m_imported = boxWords(text);
+        m_column->setImported(m_imported);
         m_column->pasteBox()->clear();
         m_status.hasGenerated = false;
         refreshPrefixColumn();
@@ -235,7 +236,6 @@ void GeneratorScreen::showStatus(const GenerationStatus& status) {
 }
 
 void GeneratorScreen::refreshPrefixColumn() {
-    m_column->setImported(m_imported);
     m_column->showContent(m_status.hasGenerated, !m_imported.isEmpty());
 }
 
@@ -288,6 +288,7 @@ void GeneratorScreen::importDictionaryIntoPasteBox() {
     }
     m_column->pasteBox()->setPlainText(content.replace(u',', u'\n'));
     m_imported.clear();
+    m_column->setImported(m_imported);
     m_status.hasGenerated = false;
     refreshPrefixColumn();
     savePageHistory();
@@ -392,6 +393,7 @@ QCoro::Task<void> GeneratorScreen::importPrefixFile() {
             notify(QStringLiteral("未在文件中找到有效前缀"));
         } else {
             m_imported = joinImportedPrefixes(directPrefixes(), added);
+            m_column->setImported(m_imported);
             m_column->pasteBox()->clear();
             m_status.hasGenerated = false;
             refreshPrefixColumn();
@@ -513,6 +515,7 @@ QCoro::Task<void> GeneratorScreen::clearPrefixes() {
     m_status.count = 0;
     m_model->reset(0);
     m_imported.clear();
+    m_column->setImported(m_imported);
     refreshPrefixColumn();
     savePageHistory();
 }
@@ -533,6 +536,7 @@ QCoro::Task<void> GeneratorScreen::recallLastBatch() {
         if (!self || history.isEmpty())
             co_return;
         m_imported = std::move(history);
+        m_column->setImported(m_imported);
         m_column->pasteBox()->clear();
         m_status.hasGenerated = false;
         refreshPrefixColumn();
