@@ -62,8 +62,8 @@ DictionaryEditDialog::DictionaryEditDialog(QWidget* parent, DictionaryStore& sto
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(10);
-    auto* title = new QLabel(dictionaryId ? QStringLiteral("修改字典") : QStringLiteral("新增字典"),
-                             this);
+    auto* title =
+        new QLabel(dictionaryId ? QStringLiteral("修改字典") : QStringLiteral("新增字典"), this);
     title->setObjectName(QStringLiteral("dictionaryDialogTitle"));
     title->setProperty("role", QStringLiteral("title"));
     layout->addWidget(title);
@@ -126,7 +126,8 @@ QCoro::Task<bool> DictionaryEditDialog::run(QWidget* parent, DictionaryStore& st
                                             QList<DictionaryRow> groups,
                                             std::optional<qint64> dictionaryId,
                                             std::optional<qint64> groupId) {
-    auto* dialog = new DictionaryEditDialog(parent, store, std::move(groups), dictionaryId, groupId);
+    auto* dialog =
+        new DictionaryEditDialog(parent, store, std::move(groups), dictionaryId, groupId);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     if (dictionaryId)
         dialog->load();

@@ -30,9 +30,8 @@ DictionaryGroupDialog::DictionaryGroupDialog(QWidget* parent, DictionaryStore& s
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 20);
     layout->setSpacing(12);
-    auto* title = new QLabel(groupId ? QStringLiteral("修改字典分组名称")
-                                     : QStringLiteral("新增字典分组"),
-                             this);
+    auto* title = new QLabel(
+        groupId ? QStringLiteral("修改字典分组名称") : QStringLiteral("新增字典分组"), this);
     title->setObjectName(QStringLiteral("groupDialogTitle"));
     title->setProperty("role", QStringLiteral("title"));
     layout->addWidget(title);
@@ -66,9 +65,8 @@ DictionaryGroupDialog::DictionaryGroupDialog(QWidget* parent, DictionaryStore& s
 QCoro::Task<void> DictionaryGroupDialog::save() {
     if (m_saving)
         co_return;
-    const QString error = groupNameError(m_name->text(), [](QStringView text) {
-        return containsSensitiveWord(text);
-    });
+    const QString error = groupNameError(
+        m_name->text(), [](QStringView text) { return containsSensitiveWord(text); });
     if (!error.isEmpty()) {
         m_error->setText(error);
         m_error->show();

@@ -25,8 +25,7 @@ public:
 
     // True when the group was saved.
     static QCoro::Task<bool> run(QWidget* parent, DictionaryStore& store,
-                                 std::optional<qint64> groupId = std::nullopt,
-                                 QString name = {});
+                                 std::optional<qint64> groupId = std::nullopt, QString name = {});
 
 private:
     QCoro::Task<void> save();

@@ -211,8 +211,8 @@ QWidget* DictionarySettingsView::groupRow(const GroupEntry& entry) {
     QFont font = name->font();
     font.setBold(m_selected == group.id);
     name->setFont(font);
-    auto* count = new QLabel(QString::number(entry.dictionaries.size()) + QStringLiteral(" 个字典"),
-                             row);
+    auto* count =
+        new QLabel(QString::number(entry.dictionaries.size()) + QStringLiteral(" 个字典"), row);
     count->setProperty("role", QStringLiteral("hint"));
     texts->addWidget(name);
     texts->addWidget(count);
@@ -263,7 +263,8 @@ QWidget* DictionarySettingsView::dictionaryRow(const DictionaryRow& dictionary) 
     layout->addWidget(new QLabel(QString::number(dictionary.contentNum), row), 1);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(12);
-    auto* edit = linkButton(QStringLiteral("修改字典"), idName("editDictionary_", dictionary.id), row);
+    auto* edit =
+        linkButton(QStringLiteral("修改字典"), idName("editDictionary_", dictionary.id), row);
     auto* exportButton =
         linkButton(QStringLiteral("导出字典"), idName("exportDictionary_", dictionary.id), row);
     auto* remove =
@@ -310,7 +311,8 @@ QCoro::Task<void> DictionarySettingsView::deleteGroup(DictionaryRow group) {
     QPointer<DictionarySettingsView> self(this);
     const std::shared_ptr<DictionaryStore> store = m_store;
     const bool confirmed = co_await DeleteConfirmDialog::ask(
-        this, deleteTitle(group.name), QStringLiteral("系统内置分组后续可通过“恢复默认字典”找回。"));
+        this, deleteTitle(group.name),
+        QStringLiteral("系统内置分组后续可通过“恢复默认字典”找回。"));
     if (!self || !confirmed)
         co_return;
     try {
@@ -383,8 +385,9 @@ QCoro::Task<void> DictionarySettingsView::exportDictionary(DictionaryRow diction
             co_return;
         const QString written = *path;
         NoticeBar::post(this, Notice{QStringLiteral("导出成功：") + written, Notice::kAction, false,
-                                     QStringLiteral("打开文件"),
-                                     [written] { openExportedFile(written); }});
+                                     QStringLiteral("打开文件"), [written] {
+                                         openExportedFile(written);
+                                     }});
     } catch (const std::exception& error) {
         if (self)
             notify(QStringLiteral("导出失败: ") + QString::fromUtf8(error.what()), true);

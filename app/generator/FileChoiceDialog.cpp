@@ -38,8 +38,7 @@ QCoro::Task<std::optional<QString>> chooseFile(QWidget* parent, FileChoice choic
     if (choice.save) {
         dialog->setAcceptMode(QFileDialog::AcceptSave);
         dialog->setFileMode(QFileDialog::AnyFile);
-        dialog->setDirectory(
-            QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+        dialog->setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
         dialog->selectFile(choice.suggestedName);
     } else {
         dialog->setFileMode(QFileDialog::ExistingFile);

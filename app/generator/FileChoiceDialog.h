@@ -12,7 +12,7 @@ namespace kelvarn {
 
 struct FileChoice {
     bool save = false;
-    QString typeLabel;   // e.g. "TXT 前缀列表"
+    QString typeLabel;      // e.g. "TXT 前缀列表"
     QStringList extensions; // without dots
     QString suggestedName;  // save only
     QString confirmLabel;   // e.g. "保存"; the system's own when empty

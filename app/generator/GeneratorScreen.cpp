@@ -99,8 +99,8 @@ GeneratorScreen::GeneratorScreen(WorkspaceDatabase& workspace, GeneratorShellLin
     boxes->setSpacing(12);
     m_left = new WordBoxView(QStringLiteral("leftWords"),
                              QStringLiteral("每行一个词，例如 ai、cloud"), left);
-    m_right = new WordBoxView(QStringLiteral("rightWords"), QStringLiteral("每行一个词，可留空"),
-                              left);
+    m_right =
+        new WordBoxView(QStringLiteral("rightWords"), QStringLiteral("每行一个词，可留空"), left);
     m_generate = new QPushButton(QStringLiteral("开始生成"), left);
     m_generate->setObjectName(QStringLiteral("startGeneration"));
     m_generate->setProperty("primary", true);
@@ -126,10 +126,16 @@ GeneratorScreen::GeneratorScreen(WorkspaceDatabase& workspace, GeneratorShellLin
     m_addingPanel = new BusyPanelView(QStringLiteral("addingPanel"), this);
     m_addingPanel->setTexts(QStringLiteral("正在加入查询列表..."), {});
 
-    m_control->onStatus = [this](const GenerationStatus& status) { showStatus(status); };
-    m_control->onRowsChanged = [this] { m_model->reset(m_status.count); };
+    m_control->onStatus = [this](const GenerationStatus& status) {
+        showStatus(status);
+    };
+    m_control->onRowsChanged = [this] {
+        m_model->reset(m_status.count);
+    };
     m_control->isSensitive = isSensitive;
-    m_control->onSample = [](const QString& sample) { reportUsageEvent(1, sample, 1, 2); };
+    m_control->onSample = [](const QString& sample) {
+        reportUsageEvent(1, sample, 1, 2);
+    };
     connectActions();
     refreshPrefixColumn();
     refreshEnabling();
@@ -437,8 +443,8 @@ QCoro::Task<void> GeneratorScreen::copyPrefixes() {
             const QStringList all = co_await prefixes->readAll();
             text = all.join(u'\n');
         } else {
-            text = m_imported.isEmpty() ? m_column->pasteBox()->toPlainText()
-                                        : m_imported.join(u'\n');
+            text =
+                m_imported.isEmpty() ? m_column->pasteBox()->toPlainText() : m_imported.join(u'\n');
         }
     } catch (const std::exception& error) {
         if (self)
@@ -495,7 +501,9 @@ QCoro::Task<void> GeneratorScreen::exportPrefixes() {
         co_return;
     }
     NoticeBar::post(this, Notice{QStringLiteral("导出成功：") + path, Notice::kAction, false,
-                                 QStringLiteral("打开文件"), [path] { openExportedFile(path); }});
+                                 QStringLiteral("打开文件"), [path] {
+                                     openExportedFile(path);
+                                 }});
 }
 
 QCoro::Task<void> GeneratorScreen::clearPrefixes() {
@@ -524,7 +532,8 @@ QCoro::Task<void> GeneratorScreen::recallLastBatch() {
     QPointer<GeneratorScreen> self(this);
     const std::shared_ptr<PrefixStore> prefixes = m_prefixes;
     try {
-        const QString cache = co_await m_workspace.getSetting(QStringLiteral("history_dicts_cache"));
+        const QString cache =
+            co_await m_workspace.getSetting(QStringLiteral("history_dicts_cache"));
         if (!self)
             co_return;
         const QJsonObject words = QJsonDocument::fromJson(cache.toUtf8()).object();
@@ -565,9 +574,8 @@ QCoro::Task<void> GeneratorScreen::addToQuery() {
     };
     try {
         GenerationStatus status = m_status;
-        const bool ready =
-            co_await ensurePrefixesForQuery(*prefixes, status, m_imported,
-                                            m_column->pasteBox()->toPlainText(), isSensitive);
+        const bool ready = co_await ensurePrefixesForQuery(
+            *prefixes, status, m_imported, m_column->pasteBox()->toPlainText(), isSensitive);
         if (!self)
             co_return;
         if (!ready) {

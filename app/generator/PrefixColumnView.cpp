@@ -105,7 +105,7 @@ void PrefixColumnView::setImported(const QStringList& prefixes) {
 }
 
 void PrefixColumnView::showContent(bool hasGenerated, bool hasImported) {
-    m_stack->setCurrentWidget(hasGenerated ? static_cast<QWidget*>(m_stored)
+    m_stack->setCurrentWidget(hasGenerated  ? static_cast<QWidget*>(m_stored)
                               : hasImported ? static_cast<QWidget*>(m_importedView)
                                             : static_cast<QWidget*>(m_pasteBox));
 }

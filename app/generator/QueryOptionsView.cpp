@@ -68,7 +68,8 @@ QueryOptionsView::QueryOptionsView(const QStringList& commonSuffixes, QWidget* p
 
     layout->addWidget(buildTabs());
     auto* note = new QLabel(
-        QStringLiteral("温馨提示：whois、删除时间不能同时查询。若您有需要，请分别进行查询。"), this);
+        QStringLiteral("温馨提示：whois、删除时间不能同时查询。若您有需要，请分别进行查询。"),
+        this);
     note->setObjectName(QStringLiteral("queryNote"));
     note->setProperty("role", QStringLiteral("hint"));
     note->setWordWrap(true);

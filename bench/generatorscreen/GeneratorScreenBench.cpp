@@ -15,12 +15,12 @@
 #include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QListView>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-#include <QEventLoop>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -78,7 +78,8 @@ struct ShownScreen {
         window.resize(1200, 850);
         screen->resize(window.size());
         window.show();
-        runEventsUntil([&] { return window.findChild<QPushButton*>(u"dictionaryPicker"_qs)->isEnabled(); });
+        runEventsUntil(
+            [&] { return window.findChild<QPushButton*>(u"dictionaryPicker"_qs)->isEnabled(); });
     }
     ~ShownScreen() {
         delete screen;
@@ -134,8 +135,7 @@ void BM_ScrollMillionStoredPrefixes(benchmark::State& state) {
             list->viewport()->repaint();
             const auto inView = [&] {
                 const QModelIndex first = list->indexAt(QPoint(1, 1));
-                const QModelIndex last =
-                    list->indexAt(QPoint(1, list->viewport()->height() - 2));
+                const QModelIndex last = list->indexAt(QPoint(1, list->viewport()->height() - 2));
                 return first.isValid() && model->isRowLoaded(first.row()) &&
                        (!last.isValid() || model->isRowLoaded(last.row()));
             };
@@ -149,7 +149,10 @@ void BM_ScrollMillionStoredPrefixes(benchmark::State& state) {
     state.counters["max_ms"] = shownMs.last();
     state.counters["median_ms"] = shownMs.at(shownMs.size() / 2);
 }
-BENCHMARK(BM_ScrollMillionStoredPrefixes)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_ScrollMillionStoredPrefixes)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
 
 } // namespace
 

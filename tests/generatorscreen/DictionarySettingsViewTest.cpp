@@ -56,7 +56,8 @@ TEST(DictionaryListView, ADropBelowTheDraggedRowCountsTheRowItself) {
     struct Case {
         int from, insertAt, to;
     };
-    for (const Case& c : {Case{0, 4, 3}, Case{0, 1, 0}, Case{3, 0, 0}, Case{2, 2, 2}, Case{1, 3, 2}})
+    for (const Case& c :
+         {Case{0, 4, 3}, Case{0, 1, 0}, Case{3, 0, 0}, Case{2, 2, 2}, Case{1, 3, 2}})
         EXPECT_EQ(DictionaryListView::targetIndex(c.from, c.insertAt), c.to)
             << c.from << " " << c.insertAt;
 }
@@ -66,8 +67,9 @@ protected:
     void SetUp() override {
         ScreenFixture::SetUp();
         store = std::make_unique<DictionaryStore>(workspace.database());
-        awaitTask(workspace.database()->run(
-            [](SqlConnection& connection) { connection.exec(QStringLiteral("DELETE FROM dictionaries")); }));
+        awaitTask(workspace.database()->run([](SqlConnection& connection) {
+            connection.exec(QStringLiteral("DELETE FROM dictionaries"));
+        }));
         SensitiveWordFilter::instance().setWords({QStringLiteral("bad")});
     }
     void TearDown() override {
@@ -109,9 +111,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor([&] { return dialog(name) != nullptr; }));
         return dialog(name);
     }
-    QLabel* label(QWidget* scope, const QString& name) {
-        return scope->findChild<QLabel*>(name);
-    }
+    QLabel* label(QWidget* scope, const QString& name) { return scope->findChild<QLabel*>(name); }
 
     std::unique_ptr<DictionaryStore> store;
 };
@@ -163,7 +163,8 @@ TEST_F(DictionarySettingsViewTest, DictionaryDialogStoresTrimmedWordsAndDropsSen
     content->setPlainText(QStringLiteral("a, b\nc\nbadly.com\nnot.bad\n"));
     click(editor, QStringLiteral("dictionarySave"));
     EXPECT_TRUE(waitForNotice(QStringLiteral("字段包含敏感词，系统已自动过滤")));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog(QStringLiteral("dictionaryDialog")) == nullptr; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return dialog(QStringLiteral("dictionaryDialog")) == nullptr; }));
     ASSERT_TRUE(reloaded(view));
     const QList<DictionaryRow> rows = awaitTask(store->listGroupDictionaries(group));
     ASSERT_EQ(rows.size(), 1);
@@ -220,13 +221,16 @@ TEST_F(DictionarySettingsViewTest, AHundredThousandWordDictionaryIsEditedPageByP
     auto* paging = editor->findChild<QWidget*>(QStringLiteral("dictionaryPaging"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return paging->isVisible(); }));
     EXPECT_EQ(content->blockCount(), 2000);
-    EXPECT_TRUE(paging->findChild<QLabel*>()->text() == QStringLiteral("第 1 / 50 页，共 100000 条"));
-    EXPECT_FALSE(editor->findChild<QWidget*>(QStringLiteral("dictionaryPreviousPage"))->isEnabled());
+    EXPECT_TRUE(paging->findChild<QLabel*>()->text() ==
+                QStringLiteral("第 1 / 50 页，共 100000 条"));
+    EXPECT_FALSE(
+        editor->findChild<QWidget*>(QStringLiteral("dictionaryPreviousPage"))->isEnabled());
     click(editor, QStringLiteral("dictionaryNextPage"));
     EXPECT_TRUE(content->toPlainText().startsWith(QStringLiteral("w2001\n")));
     content->setPlainText(QStringLiteral("edited"));
     click(editor, QStringLiteral("dictionarySave"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog(QStringLiteral("dictionaryDialog")) == nullptr; }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return dialog(QStringLiteral("dictionaryDialog")) == nullptr; }));
     ASSERT_TRUE(reloaded(view));
     const std::optional<DictionaryRow> saved = awaitTask(store->getDictionary(id));
     EXPECT_EQ(saved->contentNum, 98001);
@@ -240,8 +244,8 @@ TEST_F(DictionarySettingsViewTest, DeleteMoveAndExport) {
     const qint64 group = awaitTask(store->addDictionaryRow(QStringLiteral("g"), 0));
     QList<qint64> ids;
     for (const char* name : {"d0", "d1", "d2", "d3"})
-        ids.append(awaitTask(store->addDictionaryRow(QString::fromLatin1(name), group,
-                                                     QStringLiteral("x,y"))));
+        ids.append(awaitTask(
+            store->addDictionaryRow(QString::fromLatin1(name), group, QStringLiteral("x,y"))));
     DictionarySettingsView* view = openView();
     auto* list = view->findChild<DictionaryListView*>(QStringLiteral("dictionaryList"));
     ASSERT_EQ(list->count(), 4);
@@ -272,7 +276,8 @@ TEST_F(DictionarySettingsViewTest, DeleteMoveAndExport) {
     EXPECT_EQ(label(confirm, QStringLiteral("deleteConfirmTitle"))->text(),
               QStringLiteral("确定要删除分组【g】吗？"));
     click(confirm, QStringLiteral("deleteConfirmDelete"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return awaitTask(store->listDictionaryGroups()).isEmpty(); }));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return awaitTask(store->listDictionaryGroups()).isEmpty(); }));
     EXPECT_TRUE(awaitTask(store->listGroupDictionaries(group)).isEmpty());
     ASSERT_TRUE(reloaded(view));
     EXPECT_FALSE(view->selectedGroup());

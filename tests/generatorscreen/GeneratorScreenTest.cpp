@@ -13,12 +13,12 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
-#include <QLabel>
-#include <QTabWidget>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
 using namespace kelvarn;
@@ -26,9 +26,9 @@ using namespace kelvarn;
 namespace {
 
 const QStringList kCommonSuffixes{
-    QStringLiteral(".com"),    QStringLiteral(".net"),    QStringLiteral(".cc"),
-    QStringLiteral(".cn"),     QStringLiteral(".com.cn"), QStringLiteral(".net.cn"),
-    QStringLiteral(".top"),    QStringLiteral(".xyz"),    QStringLiteral(".vip")};
+    QStringLiteral(".com"), QStringLiteral(".net"),    QStringLiteral(".cc"),
+    QStringLiteral(".cn"),  QStringLiteral(".com.cn"), QStringLiteral(".net.cn"),
+    QStringLiteral(".top"), QStringLiteral(".xyz"),    QStringLiteral(".vip")};
 
 QStringList numberedWords(const QString& stem, int count) {
     QStringList words;
@@ -56,18 +56,29 @@ protected:
 
     GeneratorScreen* openScreen() {
         GeneratorShellLink link{pasteBox, ticks, kCommonSuffixes, whoisFields, queryTab};
-        link.ticksChanged = [this] { ++ticksChanged; };
-        link.whoisFieldsChanged = [this](const QStringList& fields) { whoisFields = fields; };
-        link.queryTabChanged = [this](const QString& tab) { queryTab = tab; };
-        link.showQueryPage = [this] { queryPageShown = true; };
-        link.openSettings = [this](const QString& key) { settingsKey = key; };
+        link.ticksChanged = [this] {
+            ++ticksChanged;
+        };
+        link.whoisFieldsChanged = [this](const QStringList& fields) {
+            whoisFields = fields;
+        };
+        link.queryTabChanged = [this](const QString& tab) {
+            queryTab = tab;
+        };
+        link.showQueryPage = [this] {
+            queryPageShown = true;
+        };
+        link.openSettings = [this](const QString& key) {
+            settingsKey = key;
+        };
         auto* screen = new GeneratorScreen(workspace, std::move(link), window.get());
         delete window->layout();
         auto* layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(screen);
         window->show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return child(QStringLiteral("dictionaryPicker"))->isEnabled(); }));
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return child(QStringLiteral("dictionaryPicker"))->isEnabled(); }));
         QTest::qWait(20);
         return screen;
     }
@@ -106,8 +117,8 @@ protected:
     void importFile(const QString& path) {
         answerFileChoicesWith([path](const FileChoice&) { return std::optional(path); });
         click(QStringLiteral("importPrefixFile"));
-        ASSERT_TRUE(answerDialog(QStringLiteral("confirmDialog"),
-                                 QStringLiteral("confirmDialogConfirm")));
+        ASSERT_TRUE(
+            answerDialog(QStringLiteral("confirmDialog"), QStringLiteral("confirmDialogConfirm")));
     }
 
     QString pasteBox;
@@ -197,10 +208,13 @@ TEST_F(GeneratorScreenTest, PrefixFileImportKeepsThePartBeforeTheDotOrSaysWhyItF
     QFile corrupt(QStringLiteral(KELVARN_SOURCE_DIR "/tests/files/workbooks/truncated.xlsx"));
     ASSERT_TRUE(corrupt.open(QIODevice::ReadOnly));
     const Case cases[] = {
-        {"list.txt", "abc.com\nabc.net\nxyz\n", QStringLiteral("成功导入 2 个前缀"),
+        {"list.txt",
+         "abc.com\nabc.net\nxyz\n",
+         QStringLiteral("成功导入 2 个前缀"),
          {QStringLiteral("abc"), QStringLiteral("xyz")}},
         {"dots.csv", ".com\n . \n", QStringLiteral("未在文件中找到有效前缀"), {}},
-        {"old.xls", "\xD0\xCF\x11\xE0",
+        {"old.xls",
+         "\xD0\xCF\x11\xE0",
          QStringLiteral("导入失败: 暂不支持旧版 .xls 文件，请另存为 .xlsx、.csv 或 .txt 后再导入"),
          {}},
     };
@@ -225,9 +239,8 @@ TEST_F(GeneratorScreenTest, ImportAddsToThePastedPrefixesAndShowsTheImportedList
     GeneratorScreen* screen = openScreen();
     importFile(writeFile(QStringLiteral("more.txt"), "abc.cn\nnew\n"));
     ASSERT_TRUE(waitForNotice(QStringLiteral("成功导入 2 个前缀")));
-    EXPECT_EQ(screen->importedPrefixes(), (QStringList{QStringLiteral("first"),
-                                                       QStringLiteral("abc"),
-                                                       QStringLiteral("new")}));
+    EXPECT_EQ(screen->importedPrefixes(),
+              (QStringList{QStringLiteral("first"), QStringLiteral("abc"), QStringLiteral("new")}));
     EXPECT_TRUE(child(QStringLiteral("importedPrefixList"))->isVisible());
     EXPECT_TRUE(child<QPlainTextEdit>(QStringLiteral("pasteBox"))->toPlainText().isEmpty());
 }
@@ -303,7 +316,8 @@ TEST_F(GeneratorScreenTest, QueryTabAndGuideTalkToTheShell) {
     tabs->setCurrentIndex(0);
     EXPECT_EQ(queryTab, QStringLiteral("whois"));
     click(QStringLiteral("customSuffixGuide"));
-    ASSERT_TRUE(answerDialog(QStringLiteral("confirmDialog"), QStringLiteral("confirmDialogConfirm")));
+    ASSERT_TRUE(
+        answerDialog(QStringLiteral("confirmDialog"), QStringLiteral("confirmDialogConfirm")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return settingsKey == QStringLiteral("Suffix"); }));
 }
 
@@ -314,13 +328,13 @@ TEST_F(GeneratorScreenTest, CopyingManyStoredPrefixesAsksFirstAndCopiesThemAll) 
     QGuiApplication::clipboard()->clear();
     trigger(QStringLiteral("prefixCopy"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return dialog(QStringLiteral("confirmDialog")); }));
-    const QString question =
-        dialog(QStringLiteral("confirmDialog"))
-            ->findChild<QLabel*>(QStringLiteral("confirmDialogText"))
-            ->text();
+    const QString question = dialog(QStringLiteral("confirmDialog"))
+                                 ->findChild<QLabel*>(QStringLiteral("confirmDialogText"))
+                                 ->text();
     EXPECT_TRUE(question.contains(QStringLiteral("当前共 150000 条前缀（约 1.6 MB）")))
         << question.toStdString();
-    ASSERT_TRUE(answerDialog(QStringLiteral("confirmDialog"), QStringLiteral("confirmDialogConfirm")));
+    ASSERT_TRUE(
+        answerDialog(QStringLiteral("confirmDialog"), QStringLiteral("confirmDialogConfirm")));
     ASSERT_TRUE(waitForNotice(QStringLiteral("已复制 150000 条前缀到剪贴板")));
     const QStringList copied = QGuiApplication::clipboard()->text().split(u'\n');
     ASSERT_EQ(copied.size(), 150000);
@@ -338,8 +352,10 @@ TEST_F(GeneratorScreenTest, ExportAddsTheExtensionOnlyWhenMissing) {
             return std::optional(path);
         });
         trigger(QStringLiteral("prefixExport"));
-        const QString written = chosen.endsWith(QStringLiteral(".TXT")) ? path : path + QStringLiteral(".txt");
-        ASSERT_TRUE(waitForNotice(QStringLiteral("导出成功：") + written)) << notice().toStdString();
+        const QString written =
+            chosen.endsWith(QStringLiteral(".TXT")) ? path : path + QStringLiteral(".txt");
+        ASSERT_TRUE(waitForNotice(QStringLiteral("导出成功：") + written))
+            << notice().toStdString();
         QFile file(written);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_EQ(file.readAll(), QByteArray("one\ntwo"));
@@ -375,8 +391,7 @@ TEST_F(GeneratorScreenTest, LeavingThePageDuringGenerationStopsTheRunAndKeepsIts
     type(QStringLiteral("leftWordsBox"), numberedWords(QStringLiteral("l"), 2000).join(u'\n'));
     type(QStringLiteral("rightWordsBox"), numberedWords(QStringLiteral("r"), 2000).join(u'\n'));
     click(QStringLiteral("startGeneration"));
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return screen->generationStatus().count >= 20000; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->generationStatus().count >= 20000; }, 60000));
     EXPECT_TRUE(child(QStringLiteral("generationPanel"))->isVisible());
     delete screen;
 
@@ -399,8 +414,7 @@ TEST_F(GeneratorScreenTest, StopKeepsTheFlushedBatchesAndSaysSo) {
     click(QStringLiteral("startGeneration"));
     EXPECT_FALSE(child(QStringLiteral("startGeneration"))->isEnabled());
     EXPECT_FALSE(child(QStringLiteral("addToQuery"))->isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return screen->generationStatus().count >= 10000; }, 60000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->generationStatus().count >= 10000; }, 60000));
     click(QStringLiteral("stopGeneration"));
     ASSERT_TRUE(waitUntilGenerated(screen));
     const qint64 kept = storedCount();

@@ -53,13 +53,14 @@ const StepRegistration steps{
      }},
     {QStringLiteral("31-generator-generating.png"),
      [](Tour& tour) {
-         fill(tour, QStringLiteral("leftWordsBox"), numbered(QStringLiteral("w"), 3000).join(u'\n'));
-         fill(tour, QStringLiteral("rightWordsBox"), numbered(QStringLiteral("x"), 3000).join(u'\n'));
+         fill(tour, QStringLiteral("leftWordsBox"),
+              numbered(QStringLiteral("w"), 3000).join(u'\n'));
+         fill(tour, QStringLiteral("rightWordsBox"),
+              numbered(QStringLiteral("x"), 3000).join(u'\n'));
          tour.click(QStringLiteral("startGeneration"));
          GeneratorScreen* screen = generator(tour);
-         tour.waitUntil(
-             [&] { return screen->generationStatus().count >= 30000; },
-             QStringLiteral("three batches stored"), 60000);
+         tour.waitUntil([&] { return screen->generationStatus().count >= 30000; },
+                        QStringLiteral("three batches stored"), 60000);
          tour.settle(100);
      }},
     {QStringLiteral("32-generator-dictionary-menu.png"),
@@ -114,7 +115,8 @@ const StepRegistration steps{
                  groups->setCurrentRow(row);
          }
          tour.click(QStringLiteral("addDictionary"));
-         tour.require<QLineEdit>(QStringLiteral("dictionaryName"))->setText(QStringLiteral("热门词"));
+         tour.require<QLineEdit>(QStringLiteral("dictionaryName"))
+             ->setText(QStringLiteral("热门词"));
          tour.require<QPlainTextEdit>(QStringLiteral("dictionaryContent"))
              ->setPlainText(QStringLiteral("ai\ncloud\ndata\nshop\npay\ngame\nhome\ntech"));
          tour.click(QStringLiteral("dictionarySave"));
