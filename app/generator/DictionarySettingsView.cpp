@@ -1,7 +1,7 @@
 #include "generator/DictionarySettingsView.h"
 
-#include "files/ExportFile.h"
 #include "generator/BusyPanelView.h"
+#include "generator/DictionaryExport.h"
 #include "generator/DictionaryEditDialog.h"
 #include "generator/DictionaryGroupDialog.h"
 #include "generator/DictionaryListView.h"
@@ -10,7 +10,6 @@
 #include "storage/WorkspaceDatabase.h"
 #include "ui/DeleteConfirmDialog.h"
 #include "ui/NoticeBar.h"
-#include "ui/OpenExportedFile.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -366,28 +365,20 @@ QCoro::Task<void> DictionarySettingsView::editDictionary(DictionaryRow dictionar
 QCoro::Task<void> DictionarySettingsView::exportDictionary(DictionaryRow dictionary) {
     QPointer<DictionarySettingsView> self(this);
     const std::shared_ptr<DictionaryStore> store = m_store;
+    FileChoice choice;
+    choice.save = true;
+    choice.typeLabel = QStringLiteral("文本文件");
+    choice.extensions = {QStringLiteral("txt")};
+    choice.suggestedName = (dictionary.name.isEmpty() ? QStringLiteral("字典导出") : dictionary.name) +
+                           QStringLiteral(".txt");
+    choice.confirmLabel = QStringLiteral("导出");
+    const std::optional<QString> path = co_await chooseFile(this, std::move(choice));
+    if (!self || !path)
+        co_return;
     try {
-        const std::optional<DictionaryRow> row = co_await store->getDictionary(dictionary.id);
-        if (!self || !row)
-            co_return;
-        FileChoice choice;
-        choice.save = true;
-        choice.typeLabel = QStringLiteral("文本文件");
-        choice.extensions = {QStringLiteral("txt")};
-        choice.suggestedName =
-            (row->name.isEmpty() ? QStringLiteral("字典导出") : row->name) + QStringLiteral(".txt");
-        choice.confirmLabel = QStringLiteral("导出");
-        const std::optional<QString> path = co_await chooseFile(this, std::move(choice));
-        if (!self || !path)
-            co_return;
-        co_await writeExportFile(*path, row->content.toUtf8());
-        if (!self)
-            co_return;
-        const QString written = *path;
-        NoticeBar::post(this, Notice{QStringLiteral("导出成功：") + written, Notice::kAction, false,
-                                     QStringLiteral("打开文件"), [written] {
-                                         openExportedFile(written);
-                                     }});
+        const bool written = co_await kelvarn::exportDictionary(*store, dictionary.id, *path);
+        if (self && written)
+            announceExport(this, *path);
     } catch (const std::exception& error) {
         if (self)
             notify(QStringLiteral("导出失败: ") + QString::fromUtf8(error.what()), true);

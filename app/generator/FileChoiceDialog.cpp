@@ -1,6 +1,8 @@
 #include "generator/FileChoiceDialog.h"
 
 #include "ui/DialogAwait.h"
+#include "ui/NoticeBar.h"
+#include "ui/OpenExportedFile.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -24,6 +26,18 @@ QString nameFilter(const FileChoice& choice) {
 }
 
 } // namespace
+
+void announceExport(QWidget* context, const QString& path) {
+    const QPointer<QWidget> window = context->window();
+    const auto open = [window, path] {
+        openExportedFile(path, [window](const QString& message) {
+            if (window)
+                NoticeBar::post(window, Notice{message, Notice::kHint, true, {}, {}});
+        });
+    };
+    NoticeBar::post(context, Notice{QStringLiteral("导出成功：") + path, Notice::kAction, false,
+                                    QStringLiteral("打开文件"), open});
+}
 
 void answerFileChoicesWith(FileChoiceAnswer answer) {
     testAnswer() = std::move(answer);

@@ -23,7 +23,6 @@
 #include "storage/WorkspaceDatabase.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/NoticeBar.h"
-#include "ui/OpenExportedFile.h"
 
 #include <QClipboard>
 #include <QCoro/QCoroTimer>
@@ -500,10 +499,7 @@ QCoro::Task<void> GeneratorScreen::exportPrefixes() {
             notify(QStringLiteral("导出失败: ") + errorText(error), true);
         co_return;
     }
-    NoticeBar::post(this, Notice{QStringLiteral("导出成功：") + path, Notice::kAction, false,
-                                 QStringLiteral("打开文件"), [path] {
-                                     openExportedFile(path);
-                                 }});
+    announceExport(this, path);
 }
 
 QCoro::Task<void> GeneratorScreen::clearPrefixes() {
