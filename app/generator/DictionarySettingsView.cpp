@@ -1,12 +1,13 @@
 #include "generator/DictionarySettingsView.h"
 
 #include "generator/BusyPanelView.h"
-#include "generator/DictionaryExport.h"
 #include "generator/DictionaryEditDialog.h"
+#include "generator/DictionaryExport.h"
 #include "generator/DictionaryGroupDialog.h"
 #include "generator/DictionaryListView.h"
 #include "generator/DictionaryStore.h"
 #include "generator/FileChoiceDialog.h"
+#include "generator/LinkButtonView.h"
 #include "storage/WorkspaceDatabase.h"
 #include "ui/DeleteConfirmDialog.h"
 #include "ui/NoticeBar.h"
@@ -23,14 +24,6 @@
 namespace kelvarn {
 
 namespace {
-
-QPushButton* linkButton(const QString& text, const QString& objectName, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(objectName);
-    button->setProperty("link", true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
 
 QString idName(const char* stem, qint64 id) {
     return QString::fromLatin1(stem) + QString::number(id);
@@ -229,7 +222,10 @@ QWidget* DictionarySettingsView::groupRow(const GroupEntry& entry) {
     menuButton->setMenu(menu);
     layout->addWidget(menuButton);
     connect(edit, &QAction::triggered, this, [this, group] { editGroup(group); });
-    connect(remove, &QAction::triggered, this, [this, group] { deleteGroup(group); });
+    connect(remove, &QAction::triggered, this, [this, group] {
+        deleteRow(group, QStringLiteral("默认字典分组无法删除"),
+                  QStringLiteral("系统内置分组后续可通过“恢复默认字典”找回。"));
+    });
     return row;
 }
 
@@ -262,12 +258,12 @@ QWidget* DictionarySettingsView::dictionaryRow(const DictionaryRow& dictionary) 
     layout->addWidget(new QLabel(QString::number(dictionary.contentNum), row), 1);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(12);
-    auto* edit =
-        linkButton(QStringLiteral("修改字典"), idName("editDictionary_", dictionary.id), row);
-    auto* exportButton =
-        linkButton(QStringLiteral("导出字典"), idName("exportDictionary_", dictionary.id), row);
-    auto* remove =
-        linkButton(QStringLiteral("删除字典"), idName("deleteDictionary_", dictionary.id), row);
+    auto* edit = new LinkButtonView(QStringLiteral("修改字典"),
+                                    idName("editDictionary_", dictionary.id), row);
+    auto* exportButton = new LinkButtonView(QStringLiteral("导出字典"),
+                                            idName("exportDictionary_", dictionary.id), row);
+    auto* remove = new LinkButtonView(QStringLiteral("删除字典"),
+                                      idName("deleteDictionary_", dictionary.id), row);
     remove->setProperty("tone", QStringLiteral("danger"));
     actions->addWidget(edit);
     actions->addWidget(exportButton);
@@ -277,8 +273,10 @@ QWidget* DictionarySettingsView::dictionaryRow(const DictionaryRow& dictionary) 
     connect(edit, &QPushButton::clicked, this, [this, dictionary] { editDictionary(dictionary); });
     connect(exportButton, &QPushButton::clicked, this,
             [this, dictionary] { exportDictionary(dictionary); });
-    connect(remove, &QPushButton::clicked, this,
-            [this, dictionary] { deleteDictionary(dictionary); });
+    connect(remove, &QPushButton::clicked, this, [this, dictionary] {
+        deleteRow(dictionary, QStringLiteral("默认字典无法删除"),
+                  QStringLiteral("系统内置字典后续可通过“恢复默认字典”找回。"));
+    });
     return row;
 }
 
@@ -302,20 +300,20 @@ QCoro::Task<void> DictionarySettingsView::editGroup(DictionaryRow group) {
         reload();
 }
 
-QCoro::Task<void> DictionarySettingsView::deleteGroup(DictionaryRow group) {
-    if (group.isSystem) {
-        notify(QStringLiteral("默认字典分组无法删除"));
+QCoro::Task<void> DictionarySettingsView::deleteRow(DictionaryRow row, QString systemNotice,
+                                                    QString confirmText) {
+    if (row.isSystem) {
+        notify(systemNotice);
         co_return;
     }
     QPointer<DictionarySettingsView> self(this);
     const std::shared_ptr<DictionaryStore> store = m_store;
-    const bool confirmed = co_await DeleteConfirmDialog::ask(
-        this, deleteTitle(group.name),
-        QStringLiteral("系统内置分组后续可通过“恢复默认字典”找回。"));
+    const bool confirmed =
+        co_await DeleteConfirmDialog::ask(this, deleteTitle(row.name), confirmText);
     if (!self || !confirmed)
         co_return;
     try {
-        co_await store->deleteDictionaryRow(group.id);
+        co_await store->deleteDictionaryRow(row.id);
     } catch (const std::exception& error) {
         if (self)
             notify(QStringLiteral("删除失败: ") + QString::fromUtf8(error.what()), true);
@@ -323,7 +321,8 @@ QCoro::Task<void> DictionarySettingsView::deleteGroup(DictionaryRow group) {
     }
     if (!self)
         co_return;
-    m_selected.reset();
+    if (row.isGroup())
+        m_selected.reset();
     reload();
 }
 
@@ -369,8 +368,9 @@ QCoro::Task<void> DictionarySettingsView::exportDictionary(DictionaryRow diction
     choice.save = true;
     choice.typeLabel = QStringLiteral("文本文件");
     choice.extensions = {QStringLiteral("txt")};
-    choice.suggestedName = (dictionary.name.isEmpty() ? QStringLiteral("字典导出") : dictionary.name) +
-                           QStringLiteral(".txt");
+    choice.suggestedName =
+        (dictionary.name.isEmpty() ? QStringLiteral("字典导出") : dictionary.name) +
+        QStringLiteral(".txt");
     choice.confirmLabel = QStringLiteral("导出");
     const std::optional<QString> path = co_await chooseFile(this, std::move(choice));
     if (!self || !path)
@@ -383,29 +383,6 @@ QCoro::Task<void> DictionarySettingsView::exportDictionary(DictionaryRow diction
         if (self)
             notify(QStringLiteral("导出失败: ") + QString::fromUtf8(error.what()), true);
     }
-}
-
-QCoro::Task<void> DictionarySettingsView::deleteDictionary(DictionaryRow dictionary) {
-    if (dictionary.isSystem) {
-        notify(QStringLiteral("默认字典无法删除"));
-        co_return;
-    }
-    QPointer<DictionarySettingsView> self(this);
-    const std::shared_ptr<DictionaryStore> store = m_store;
-    const bool confirmed = co_await DeleteConfirmDialog::ask(
-        this, deleteTitle(dictionary.name),
-        QStringLiteral("系统内置字典后续可通过“恢复默认字典”找回。"));
-    if (!self || !confirmed)
-        co_return;
-    try {
-        co_await store->deleteDictionaryRow(dictionary.id);
-    } catch (const std::exception& error) {
-        if (self)
-            notify(QStringLiteral("删除失败: ") + QString::fromUtf8(error.what()), true);
-        co_return;
-    }
-    if (self)
-        reload();
 }
 
 QCoro::Task<void> DictionarySettingsView::move(QList<qint64> ids, int from, int to) {

@@ -51,11 +51,11 @@ private:
     QCoro::Task<void> reload();
     QCoro::Task<void> addGroup();
     QCoro::Task<void> editGroup(DictionaryRow group);
-    QCoro::Task<void> deleteGroup(DictionaryRow group);
+    // A group goes with its dictionaries.
+    QCoro::Task<void> deleteRow(DictionaryRow row, QString systemNotice, QString confirmText);
     QCoro::Task<void> addDictionary();
     QCoro::Task<void> editDictionary(DictionaryRow dictionary);
     QCoro::Task<void> exportDictionary(DictionaryRow dictionary);
-    QCoro::Task<void> deleteDictionary(DictionaryRow dictionary);
     QCoro::Task<void> move(QList<qint64> ids, int from, int to);
 
     std::shared_ptr<DictionaryStore> m_store;

@@ -9,6 +9,7 @@
 #include "generator/DictionaryStore.h"
 #include "generator/DirectPrefixes.h"
 #include "generator/FileChoiceDialog.h"
+#include "generator/LinkButtonView.h"
 #include "generator/PrefixColumnView.h"
 #include "generator/PrefixListModel.h"
 #include "generator/PrefixStore.h"
@@ -64,14 +65,6 @@ QCoro::Task<void> storePageHistory(const WorkspaceDatabase& workspace,
 
 QString errorText(const std::exception& error) {
     return QString::fromUtf8(error.what());
-}
-
-QPushButton* linkButton(const QString& text, const QString& objectName, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(objectName);
-    button->setProperty("link", true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
 }
 
 } // namespace
@@ -159,7 +152,8 @@ QWidget* GeneratorScreen::buildTopBar() {
     layout->setSpacing(10);
     m_picker = new DictionaryPickerView(bar);
     layout->addWidget(m_picker);
-    auto* recall = linkButton(QStringLiteral("历史数据导入"), QStringLiteral("recallHistory"), bar);
+    auto* recall =
+        new LinkButtonView(QStringLiteral("历史数据导入"), QStringLiteral("recallHistory"), bar);
     layout->addWidget(recall);
     auto* info = new QToolButton(bar);
     info->setObjectName(QStringLiteral("recallHistoryInfo"));
@@ -200,11 +194,8 @@ void GeneratorScreen::connectActions() {
     connect(m_column, &PrefixColumnView::importDictionaryClicked, this,
             &GeneratorScreen::importDictionaryIntoPasteBox);
     connect(m_column, &PrefixColumnView::largePaste, this, [this](const QString& text) {
-        m_imported = boxWords(text);
-        m_column->setImported(m_imported);
         m_column->pasteBox()->clear();
-        m_status.hasGenerated = false;
-        refreshPrefixColumn();
+        showDirectPrefixes(boxWords(text));
     });
     connect(m_column, &PrefixColumnView::copyRequested, this, [this] { copyPrefixes(); });
     connect(m_column, &PrefixColumnView::exportRequested, this, [this] { exportPrefixes(); });
@@ -238,6 +229,13 @@ void GeneratorScreen::showStatus(const GenerationStatus& status) {
     m_column->showGeneration(status);
     refreshPrefixColumn();
     refreshEnabling();
+}
+
+void GeneratorScreen::showDirectPrefixes(QStringList imported) {
+    m_imported = std::move(imported);
+    m_column->setImported(m_imported);
+    m_status.hasGenerated = false;
+    refreshPrefixColumn();
 }
 
 void GeneratorScreen::refreshPrefixColumn() {
@@ -292,10 +290,7 @@ void GeneratorScreen::importDictionaryIntoPasteBox() {
         return;
     }
     m_column->pasteBox()->setPlainText(content.replace(u',', u'\n'));
-    m_imported.clear();
-    m_column->setImported(m_imported);
-    m_status.hasGenerated = false;
-    refreshPrefixColumn();
+    showDirectPrefixes({});
     savePageHistory();
 }
 
@@ -397,11 +392,9 @@ QCoro::Task<void> GeneratorScreen::importPrefixFile() {
         if (added.isEmpty()) {
             notify(QStringLiteral("未在文件中找到有效前缀"));
         } else {
-            m_imported = joinImportedPrefixes(directPrefixes(), added);
-            m_column->setImported(m_imported);
+            QStringList imported = joinImportedPrefixes(directPrefixes(), added);
             m_column->pasteBox()->clear();
-            m_status.hasGenerated = false;
-            refreshPrefixColumn();
+            showDirectPrefixes(std::move(imported));
             savePageHistory();
             notify(QStringLiteral("成功导入 ") + QString::number(added.size()) +
                    QStringLiteral(" 个前缀"));
@@ -515,12 +508,9 @@ QCoro::Task<void> GeneratorScreen::clearPrefixes() {
     if (!self)
         co_return;
     m_column->pasteBox()->clear();
-    m_status.hasGenerated = false;
     m_status.count = 0;
     m_model->reset(0);
-    m_imported.clear();
-    m_column->setImported(m_imported);
-    refreshPrefixColumn();
+    showDirectPrefixes({});
     savePageHistory();
 }
 
@@ -540,11 +530,8 @@ QCoro::Task<void> GeneratorScreen::recallLastBatch() {
         QStringList history = co_await prefixes->readHistoryPrefixes();
         if (!self || history.isEmpty())
             co_return;
-        m_imported = std::move(history);
-        m_column->setImported(m_imported);
         m_column->pasteBox()->clear();
-        m_status.hasGenerated = false;
-        refreshPrefixColumn();
+        showDirectPrefixes(std::move(history));
     } catch (const std::exception& error) {
         if (self)
             notify(errorText(error), true);

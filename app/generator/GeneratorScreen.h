@@ -42,6 +42,9 @@ private:
     QWidget* buildTopBar();
     void connectActions();
     void showStatus(const GenerationStatus& status);
+    // The imported list becomes the direct prefixes, and the column shows them instead of any
+    // stored prefixes.
+    void showDirectPrefixes(QStringList imported);
     void refreshPrefixColumn();
     void refreshEnabling();
     void notify(const QString& text, bool error = false);

@@ -1,4 +1,5 @@
 #include "generator/WordBoxView.h"
+#include "generator/LinkButtonView.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -14,14 +15,6 @@ namespace {
 
 constexpr int kLinksMinWidth = 100;
 
-QPushButton* linkButton(const QString& text, const QString& objectName, QWidget* parent) {
-    auto* button = new QPushButton(text, parent);
-    button->setObjectName(objectName);
-    button->setProperty("link", true);
-    button->setCursor(Qt::PointingHandCursor);
-    return button;
-}
-
 } // namespace
 
 WordBoxView::WordBoxView(const QString& name, const QString& hint, QWidget* parent)
@@ -35,15 +28,18 @@ WordBoxView::WordBoxView(const QString& name, const QString& hint, QWidget* pare
 
     auto* header = new QHBoxLayout;
     header->setSpacing(8);
-    auto* import = linkButton(QStringLiteral("导入字典"), name + QStringLiteral("Import"), this);
+    auto* import =
+        new LinkButtonView(QStringLiteral("导入字典"), name + QStringLiteral("Import"), this);
     header->addWidget(import);
     header->addStretch();
     auto* links = new QHBoxLayout(m_links);
     links->setContentsMargins(0, 0, 0, 0);
     links->setSpacing(8);
-    auto* copy = linkButton(QStringLiteral("复制"), name + QStringLiteral("Copy"), m_links);
-    auto* paste = linkButton(QStringLiteral("粘贴"), name + QStringLiteral("Paste"), m_links);
-    auto* clear = linkButton(QStringLiteral("清空"), name + QStringLiteral("Clear"), m_links);
+    auto* copy = new LinkButtonView(QStringLiteral("复制"), name + QStringLiteral("Copy"), m_links);
+    auto* paste =
+        new LinkButtonView(QStringLiteral("粘贴"), name + QStringLiteral("Paste"), m_links);
+    auto* clear =
+        new LinkButtonView(QStringLiteral("清空"), name + QStringLiteral("Clear"), m_links);
     links->addWidget(copy);
     links->addWidget(paste);
     links->addWidget(clear);
