@@ -75,7 +75,7 @@ QWidget* DictionarySettingsView::buildGroupColumn() {
     m_groupList = new DictionaryListView(QStringLiteral("groupList"), column);
     layout->addWidget(m_groupList, 1);
 
-    connect(add, &QPushButton::clicked, this, [this] { addGroup(); });
+    connect(add, &QPushButton::clicked, this, [this] { openGroupDialog(std::nullopt, {}); });
     connect(m_groupList, &QListWidget::currentRowChanged, this, [this](int row) {
         if (row < 0 || row >= m_groups.size() || m_selected == m_groups[row].group.id)
             return;
@@ -280,24 +280,20 @@ QWidget* DictionarySettingsView::dictionaryRow(const DictionaryRow& dictionary) 
     return row;
 }
 
-QCoro::Task<void> DictionarySettingsView::addGroup() {
+QCoro::Task<void> DictionarySettingsView::openGroupDialog(std::optional<qint64> id,
+                                                         QString name) {
     QPointer<DictionarySettingsView> self(this);
     const std::shared_ptr<DictionaryStore> store = m_store;
-    const bool saved = co_await DictionaryGroupDialog::run(this, *store);
+    const bool saved = co_await DictionaryGroupDialog::run(this, *store, id, std::move(name));
     if (self && saved)
         reload();
 }
 
-QCoro::Task<void> DictionarySettingsView::editGroup(DictionaryRow group) {
-    if (group.isSystem) {
+void DictionarySettingsView::editGroup(const DictionaryRow& group) {
+    if (group.isSystem)
         notify(QStringLiteral("默认字典分组无法修改"));
-        co_return;
-    }
-    QPointer<DictionarySettingsView> self(this);
-    const std::shared_ptr<DictionaryStore> store = m_store;
-    const bool saved = co_await DictionaryGroupDialog::run(this, *store, group.id, group.name);
-    if (self && saved)
-        reload();
+    else
+        openGroupDialog(group.id, group.name);
 }
 
 QCoro::Task<void> DictionarySettingsView::deleteRow(DictionaryRow row, QString systemNotice,
@@ -326,37 +322,32 @@ QCoro::Task<void> DictionarySettingsView::deleteRow(DictionaryRow row, QString s
     reload();
 }
 
-QCoro::Task<void> DictionarySettingsView::addDictionary() {
+void DictionarySettingsView::addDictionary() {
     const GroupEntry* entry = selectedEntry();
     if (!entry)
-        co_return;
-    if (entry->group.isSystem) {
+        return;
+    if (entry->group.isSystem)
         notify(QStringLiteral("默认字典分组无法添加字典"));
-        co_return;
-    }
-    QPointer<DictionarySettingsView> self(this);
-    const std::shared_ptr<DictionaryStore> store = m_store;
-    QList<DictionaryRow> groups;
-    for (const GroupEntry& group : std::as_const(m_groups))
-        groups.append(group.group);
-    const bool saved = co_await DictionaryEditDialog::run(this, *store, std::move(groups),
-                                                          std::nullopt, entry->group.id);
-    if (self && saved)
-        reload();
+    else
+        openDictionaryDialog(std::nullopt, entry->group.id);
 }
 
-QCoro::Task<void> DictionarySettingsView::editDictionary(DictionaryRow dictionary) {
-    if (dictionary.isSystem) {
+void DictionarySettingsView::editDictionary(const DictionaryRow& dictionary) {
+    if (dictionary.isSystem)
         notify(QStringLiteral("默认字典无法修改"));
-        co_return;
-    }
+    else
+        openDictionaryDialog(dictionary.id, dictionary.pid);
+}
+
+QCoro::Task<void> DictionarySettingsView::openDictionaryDialog(std::optional<qint64> id,
+                                                              qint64 groupId) {
     QPointer<DictionarySettingsView> self(this);
     const std::shared_ptr<DictionaryStore> store = m_store;
     QList<DictionaryRow> groups;
     for (const GroupEntry& group : std::as_const(m_groups))
         groups.append(group.group);
-    const bool saved = co_await DictionaryEditDialog::run(this, *store, std::move(groups),
-                                                          dictionary.id, dictionary.pid);
+    const bool saved =
+        co_await DictionaryEditDialog::run(this, *store, std::move(groups), id, groupId);
     if (self && saved)
         reload();
 }

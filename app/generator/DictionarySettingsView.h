@@ -49,12 +49,15 @@ private:
     void notify(const QString& text, bool error = false);
 
     QCoro::Task<void> reload();
-    QCoro::Task<void> addGroup();
-    QCoro::Task<void> editGroup(DictionaryRow group);
+    // id none adds one.
+    QCoro::Task<void> openGroupDialog(std::optional<qint64> id, QString name);
+    void editGroup(const DictionaryRow& group);
     // A group goes with its dictionaries.
     QCoro::Task<void> deleteRow(DictionaryRow row, QString systemNotice, QString confirmText);
-    QCoro::Task<void> addDictionary();
-    QCoro::Task<void> editDictionary(DictionaryRow dictionary);
+    void addDictionary();
+    void editDictionary(const DictionaryRow& dictionary);
+    // id none adds one to groupId.
+    QCoro::Task<void> openDictionaryDialog(std::optional<qint64> id, qint64 groupId);
     QCoro::Task<void> exportDictionary(DictionaryRow dictionary);
     QCoro::Task<void> move(QList<qint64> ids, int from, int to);
 
