@@ -280,8 +280,7 @@ QWidget* DictionarySettingsView::dictionaryRow(const DictionaryRow& dictionary) 
     return row;
 }
 
-QCoro::Task<void> DictionarySettingsView::openGroupDialog(std::optional<qint64> id,
-                                                         QString name) {
+QCoro::Task<void> DictionarySettingsView::openGroupDialog(std::optional<qint64> id, QString name) {
     QPointer<DictionarySettingsView> self(this);
     const std::shared_ptr<DictionaryStore> store = m_store;
     const bool saved = co_await DictionaryGroupDialog::run(this, *store, id, std::move(name));
@@ -340,7 +339,7 @@ void DictionarySettingsView::editDictionary(const DictionaryRow& dictionary) {
 }
 
 QCoro::Task<void> DictionarySettingsView::openDictionaryDialog(std::optional<qint64> id,
-                                                              qint64 groupId) {
+                                                               qint64 groupId) {
     QPointer<DictionarySettingsView> self(this);
     const std::shared_ptr<DictionaryStore> store = m_store;
     QList<DictionaryRow> groups;
