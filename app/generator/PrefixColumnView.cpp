@@ -25,6 +25,8 @@ QListView* prefixList(const QString& objectName, QAbstractItemModel* model, QWid
     view->setModel(model);
     // Equal rows let the view place a million of them without asking for each one's size.
     view->setUniformItemSizes(true);
+    view->setLayoutMode(QListView::Batched);
+    view->setBatchSize(20000);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
     view->setSelectionMode(QAbstractItemView::NoSelection);
     return view;
