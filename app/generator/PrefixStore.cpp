@@ -107,6 +107,14 @@ QCoro::Task<QStringList> PrefixStore::read(qint64 limit, qint64 offset) const {
     });
 }
 
+QCoro::Task<QStringList> PrefixStore::readAll() const {
+    return database_->run([](SqlConnection& connection) {
+        QStringList prefixes;
+        forEachPrefixPage(connection, [&](const QStringList& page) { prefixes += page; });
+        return prefixes;
+    });
+}
+
 QCoro::Task<qint64> PrefixStore::writePrefixesFile(QString path) const {
     // One job on the database's thread reads the pages and streams each into the file, so no
     // more than one page is ever held, however many prefixes are stored.
@@ -144,6 +152,17 @@ QCoro::Task<void> PrefixStore::rememberLastBatch(QString leftWords, QString righ
                 insertNormalForms(connection, QStringLiteral("history_prefixes"), page);
             });
         });
+}
+
+QCoro::Task<QStringList> PrefixStore::readHistoryPrefixes() const {
+    return database_->run([](SqlConnection& connection) {
+        SqlStatement select =
+            connection.prepare(QStringLiteral("SELECT prefix FROM history_prefixes ORDER BY id"));
+        QStringList prefixes;
+        while (select.step())
+            prefixes.append(select.text(0));
+        return prefixes;
+    });
 }
 
 } // namespace kelvarn

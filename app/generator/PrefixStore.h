@@ -24,11 +24,15 @@ public:
     // The row count, also written to the setting generated_prefixes_count.
     QCoro::Task<qint64> count();
     QCoro::Task<QStringList> read(qint64 limit, qint64 offset) const;
+    // Every stored prefix in id order, read in pages.
+    QCoro::Task<QStringList> readAll() const;
     // Every stored prefix, one per line, in pages; returns how many were written. Throws
     // ExportError when the file cannot be written, and leaves an earlier file whole then.
     QCoro::Task<qint64> writePrefixesFile(QString path) const;
     // After the query list was filled: the box texts and the stored prefixes become the history.
     QCoro::Task<void> rememberLastBatch(QString leftWords, QString rightWords);
+    // The prefixes of the last batch, in the order they were remembered.
+    QCoro::Task<QStringList> readHistoryPrefixes() const;
 
 private:
     std::shared_ptr<Database> database_;

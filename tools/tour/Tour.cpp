@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QTest>
 
@@ -99,9 +100,10 @@ QImage Tour::capture() const {
     // the dimming a window-modal dialog casts.
     bool dimmed = false;
     for (QWidget* top : topLevels()) {
-        if (top == &m_window || !qobject_cast<QDialog*>(top))
+        const bool popup = qobject_cast<QMenu*>(top) != nullptr;
+        if (top == &m_window || (!popup && !qobject_cast<QDialog*>(top)))
             continue;
-        if (!std::exchange(dimmed, true))
+        if (!popup && !std::exchange(dimmed, true))
             painter.fillRect(image.rect(), QColor(0, 0, 0, 90));
         const QPoint at = top->geometry().topLeft() - m_window.geometry().topLeft();
         top->render(&painter, at);
