@@ -261,12 +261,13 @@ void WatchListScreen::runAction() {
                 co_return;
             }
             const auto total = QString::number(rows.size());
-            const bool finished = co_await lookUpInTurn(
-                store, rows, WatchRowKey::Id, [self, total](int done, const WatchRow&) {
-                    if (self)
-                        self->m_progress->setText(QStringLiteral("重新查询 ") +
-                                                  QString::number(done) + u'/' + total);
-                });
+            auto showProgress = [self, total](int done, const WatchRow&) {
+                if (self)
+                    self->m_progress->setText(QStringLiteral("重新查询 ") +
+                                              QString::number(done) + u'/' + total);
+            };
+            const bool finished =
+                co_await lookUpInTurn(store, rows, WatchRowKey::Id, std::move(showProgress));
             if (!self || !finished)
                 co_return;
             self->m_progress->clear();
@@ -458,11 +459,12 @@ QCoro::Task<void> WatchListScreen::addNames() {
     notify(self, QStringLiteral("已添加 ") + count + QStringLiteral(" 个关注域名，正在查询..."));
     reportUsageEvent(3, QStringLiteral("导入关注") + count + QStringLiteral("个域名"), 4, 5);
 
+    auto showRow = [self](int, const WatchRow& row) {
+        if (self)
+            self->m_model->replaceByDomain(row);
+    };
     const bool finished =
-        co_await lookUpInTurn(store, rows, WatchRowKey::Domain, [self](int, const WatchRow& row) {
-            if (self)
-                self->m_model->replaceByDomain(row);
-        });
+        co_await lookUpInTurn(store, rows, WatchRowKey::Domain, std::move(showRow));
     if (!self || !finished)
         co_return;
     notify(self, QStringLiteral("关注域名查询完成"));
