@@ -132,10 +132,10 @@ QCoro::Task<void> SuffixSettingsView::reload() {
     }
     if (!self)
         co_return;
-    self->show(std::move(settings));
+    self->showSettings(std::move(settings));
 }
 
-void SuffixSettingsView::show(QList<SuffixSetting> settings) {
+void SuffixSettingsView::showSettings(QList<SuffixSetting> settings) {
     m_settings = std::move(settings);
     m_loading = false;
     m_count->setText(QStringLiteral("共 ") + QString::number(m_settings.size()) +
@@ -154,7 +154,6 @@ void SuffixSettingsView::show(QList<SuffixSetting> settings) {
         auto* deleteButton = rowAction(QStringLiteral("删除"),
                                        QStringLiteral("suffixSettingsDelete"), setting.suffix,
                                        actions);
-        deleteButton->setProperty("danger", true);
         connect(deleteButton, &QPushButton::clicked, this, [this, setting] { remove(setting); });
         row->addWidget(editButton);
         row->addWidget(deleteButton);
@@ -222,7 +221,7 @@ QCoro::Task<void> SuffixSettingsView::store(QList<SuffixSetting> settings) {
     if (self->m_onSuffixesChanged)
         self->m_onSuffixesChanged();
     // What was saved is what loading gives back: empty suffixes dropped, duplicates merged.
-    self->show(suffixSettingsForSave(settings));
+    self->showSettings(suffixSettingsForSave(settings));
 }
 
 } // namespace kelvarn

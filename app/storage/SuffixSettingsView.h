@@ -34,7 +34,7 @@ public:
 
 private:
     QCoro::Task<void> reload();
-    void show(QList<SuffixSetting> settings);
+    void showSettings(QList<SuffixSetting> settings);
     QCoro::Task<void> edit(std::optional<SuffixSetting> editing);
     QCoro::Task<void> remove(SuffixSetting setting);
     QCoro::Task<void> restoreDefaults();

@@ -27,9 +27,11 @@ QStringList twoLines(const QString& text, const QFontMetrics& metrics, int width
         if (!line.isValid())
             break;
         line.setLineWidth(width);
-        lines.append(text.mid(line.textStart(), line.textLength()));
-        if (lines.size() == 2 && line.textStart() + line.textLength() < text.size())
-            lines.last() = metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
+        const bool last = lines.size() == 1;
+        // The last line shown takes the rest of the text; a word too long for its line is cut too.
+        const QString piece = last ? text.mid(line.textStart())
+                                   : text.mid(line.textStart(), line.textLength());
+        lines.append(metrics.elidedText(piece, Qt::ElideRight, width));
     }
     layout.endLayout();
     return lines;

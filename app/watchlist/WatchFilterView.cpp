@@ -82,6 +82,7 @@ WatchFilterView::WatchFilterView(QWidget* parent)
     auto* search = new QPushButton(QStringLiteral("搜索"), this);
     search->setObjectName(QStringLiteral("watchSearch"));
     search->setProperty("primary", true);
+    search->setMinimumWidth(72);
     connect(search, &QPushButton::clicked, this, &WatchFilterView::searchRequested);
     layout->addSpacing(6);
     layout->addWidget(search);

@@ -39,6 +39,7 @@ WatchTableView::WatchTableView(WatchTableModel& model, QWidget* parent)
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setSectionsClickable(true);
     horizontalHeader()->setFixedHeight(40);
+    horizontalHeader()->setTextElideMode(Qt::ElideRight);
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (section > 0)
             Q_EMIT sortRequested(section);
