@@ -7,6 +7,7 @@
 #include "separation/SeparationConditionsView.h"
 #include "separation/SeparationExampleDialog.h"
 #include "separation/SeparationInput.h"
+#include "separation/SeparationInputView.h"
 #include "settings/SensitiveWordFilter.h"
 #include "ui/ConfirmDialog.h"
 #include "ui/DialogAwait.h"
@@ -19,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QThreadPool>
 #include <QVBoxLayout>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -49,8 +51,9 @@ QWidget* card(QWidget* parent, const QString& title, QHBoxLayout*& header, QVBox
     return frame;
 }
 
-QPlainTextEdit* listBox(QWidget* parent, const QString& name, const QString& hint) {
-    auto* box = new QPlainTextEdit(parent);
+template <typename Box = QPlainTextEdit>
+Box* listBox(QWidget* parent, const QString& name, const QString& hint) {
+    auto* box = new Box(parent);
     box->setObjectName(name);
     box->setPlaceholderText(hint);
     box->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -68,6 +71,12 @@ QStringList withoutSensitive(const QStringList& names, bool& dropped) {
             kept.append(name);
     }
     return kept;
+}
+
+// Lets a list go on a worker thread: freeing a million strings would hold up the window.
+void releaseOnWorker(QStringList names) {
+    if (names.size() > kPreviewLines)
+        QThreadPool::globalInstance()->start([names = std::move(names)] {});
 }
 
 } // namespace
@@ -103,8 +112,12 @@ QWidget* SeparationScreen::buildInputCard() {
     connect(m_import, &QPushButton::clicked, this, [this] { import(); });
     header->addWidget(m_clear);
     header->addWidget(m_import);
-    m_input = listBox(frame, QStringLiteral("separationInput"), QStringLiteral("请输入域名，一行一个"));
-    connect(m_input, &QPlainTextEdit::textChanged, this, &SeparationScreen::showClear);
+    auto* input = listBox<SeparationInputView>(frame, QStringLiteral("separationInput"),
+                                               QStringLiteral("请输入域名，一行一个"));
+    connect(input, &SeparationInputView::largePaste, this,
+            [this](QString text) { takeLargePaste(std::move(text)); });
+    connect(input, &QPlainTextEdit::textChanged, this, &SeparationScreen::showClear);
+    m_input = input;
     body->addWidget(m_input, 1);
     return frame;
 }
@@ -160,8 +173,8 @@ void SeparationScreen::showClear() {
 }
 
 void SeparationScreen::clearAll() {
-    m_importedNames.clear();
-    m_resultNames.clear();
+    releaseOnWorker(std::exchange(m_importedNames, {}));
+    releaseOnWorker(std::exchange(m_resultNames, {}));
     m_input->setReadOnly(false);
     m_input->clear();
     m_result->clear();
@@ -189,7 +202,7 @@ QCoro::Task<void> SeparationScreen::run() {
     if (!self)
         co_return;
     if (failure.isEmpty()) {
-        self->m_resultNames = std::move(result);
+        releaseOnWorker(std::exchange(self->m_resultNames, std::move(result)));
         self->m_result->setPlainText(previewText(self->m_resultNames, kResultLabel));
         notify(self, QStringLiteral("分离完成，共 ") + QString::number(self->m_resultNames.size()) +
                          QStringLiteral(" 个域名"));
@@ -198,6 +211,22 @@ QCoro::Task<void> SeparationScreen::run() {
     }
     self->m_separating = false;
     self->m_conditions->setSeparating(false);
+}
+
+QCoro::Task<void> SeparationScreen::takeLargePaste(QString text) {
+    QPointer<SeparationScreen> self = this;
+    // The lines are taken apart and joined to the names already there on a worker, as a
+    // separation is: a million strings take the window's thread too long to copy.
+    auto join = [names = inputNames(), text = std::move(text)]() mutable {
+        names += nonEmptyLines(text);
+        return names;
+    };
+    QStringList joined = co_await QtConcurrent::run(std::move(join));
+    if (!self)
+        co_return;
+    releaseOnWorker(std::exchange(self->m_importedNames, std::move(joined)));
+    self->m_input->setPlainText(previewText(self->m_importedNames, kInputLabel));
+    self->m_input->setReadOnly(true);
 }
 
 QCoro::Task<void> SeparationScreen::import() {

@@ -13,7 +13,8 @@ namespace kelvarn {
 class SeparationConditionsView;
 
 // The page "域名分离": names pasted or imported on the left, the result on the right (each box
-// shows at most 300 lines; the full lists are kept aside), the conditions card and the help card.
+// shows at most 300 lines; the full lists, imported or pasted at length, are kept aside), the
+// conditions card and the help card.
 // The separation runs on a worker thread; a result that arrives after the page has gone is
 // dropped. objectNames of its own: "separationScreen", "separationInput", "separationResult",
 // "separationImport", "separationClear", "separationExport", "separationExampleLink".
@@ -34,6 +35,7 @@ private:
     void showClear();
     void clearAll();
     QCoro::Task<void> run();
+    QCoro::Task<void> takeLargePaste(QString text);
     QCoro::Task<void> import();
     QCoro::Task<void> exportResult();
 

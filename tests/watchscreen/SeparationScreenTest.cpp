@@ -3,6 +3,8 @@
 #include "separation/SeparationScreen.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -133,6 +135,31 @@ TEST_F(SeparationScreenTest, ImportedListsArePreviewedAndUsedWhole) {
     click(QStringLiteral("separationClear"));
     EXPECT_TRUE(input->toPlainText().isEmpty());
     EXPECT_TRUE(resultBox().isEmpty());
+    EXPECT_FALSE(input->isReadOnly());
+}
+
+TEST_F(SeparationScreenTest, ALongPasteIsKeptAsideAndShownAsAPreview) {
+    paste(QStringLiteral("typed.com"));
+    QString lines;
+    for (int i = 0; i < 400; ++i)
+        lines += QStringLiteral("p%1.cn\r\n").arg(i);
+    QGuiApplication::clipboard()->setText(lines);
+    auto* input = find<QPlainTextEdit>(QStringLiteral("separationInput"));
+    input->setFocus();
+    input->moveCursor(QTextCursor::End);
+    QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return input->isReadOnly(); }, 5000));
+    EXPECT_TRUE(input->toPlainText().endsWith(
+        QStringLiteral("已载入 401 个输入域名，仅显示前 300 行，分离和导出会使用全部数据")));
+    runAndWait();
+    EXPECT_EQ(screen->resultNames().size(), 401);
+    EXPECT_EQ(screen->resultNames().last(), QStringLiteral("p399.cn"));
+
+    // A short paste goes into the box as typed text.
+    click(QStringLiteral("separationClear"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("a.com\nb.com"));
+    QTest::keyClick(input, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(input->toPlainText(), QStringLiteral("a.com\nb.com"));
     EXPECT_FALSE(input->isReadOnly());
 }
 
