@@ -69,8 +69,8 @@ SeparationConditionsView::SeparationConditionsView(QWidget* parent)
 
     auto* suffixes = new QHBoxLayout;
     suffixes->setSpacing(18);
-    for (const char16_t* suffix : {u".com", u".cn", u".net", u".com.cn", u".net.cn", u".vip",
-                                   u".xyz"}) {
+    for (const char16_t* suffix :
+         {u".com", u".cn", u".net", u".com.cn", u".net.cn", u".vip", u".xyz"}) {
         auto* box = new QCheckBox(QString::fromUtf16(suffix), this);
         box->setObjectName(QStringLiteral("separationSuffix"));
         suffixes->addWidget(box);

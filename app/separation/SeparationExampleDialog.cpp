@@ -22,7 +22,8 @@ SeparationExampleDialog::SeparationExampleDialog(QWidget* parent)
     const Example examples[] = {
         {u"举例一：", u"我想挑出【4数字无04.com】和【4数字无04.cn】",
          u"则分类选择纯数字；排除字符填写0,4；长度4-4；后缀选择.com、.cn"},
-        {u"举例二：", u"我想挑出【数字+字母的三杂com】", u"则分类选择杂米；排除字符填写-；长度3-3；后缀选择.com"},
+        {u"举例二：", u"我想挑出【数字+字母的三杂com】",
+         u"则分类选择杂米；排除字符填写-；长度3-3；后缀选择.com"},
     };
     int at = frame.body->indexOf(frame.message) + 1;
     for (const Example& example : examples) {

@@ -130,8 +130,8 @@ QWidget* SeparationScreen::buildResultCard() {
     exportButton->setObjectName(QStringLiteral("separationExport"));
     connect(exportButton, &QPushButton::clicked, this, [this] { exportResult(); });
     header->addWidget(exportButton);
-    m_result = listBox(frame, QStringLiteral("separationResult"),
-                       QStringLiteral("分离结果将展示在此处"));
+    m_result =
+        listBox(frame, QStringLiteral("separationResult"), QStringLiteral("分离结果将展示在此处"));
     m_result->setReadOnly(true);
     body->addWidget(m_result, 1);
     return frame;
@@ -194,7 +194,9 @@ QCoro::Task<void> SeparationScreen::run() {
     QString failure;
     try {
         // The worker gets its own copy of the request and hands back its own list.
-        auto job = [request = std::move(request)] { return separateDomains(request); };
+        auto job = [request = std::move(request)] {
+            return separateDomains(request);
+        };
         result = co_await QtConcurrent::run(std::move(job));
     } catch (const std::exception& error) {
         failure = QString::fromUtf8(error.what());
@@ -233,8 +235,9 @@ QCoro::Task<void> SeparationScreen::import() {
     QPointer<SeparationScreen> self = this;
     const bool choose = co_await ConfirmDialog::ask(
         this, QStringLiteral("Excel 导入"),
-        QStringLiteral("文件格式：支持 TXT、CSV、XLSX 格式，格式为每行一个域名，无需表头。大文件会异步"
-                       "解析，导入后仅预览前 300 行。"),
+        QStringLiteral(
+            "文件格式：支持 TXT、CSV、XLSX 格式，格式为每行一个域名，无需表头。大文件会异步"
+            "解析，导入后仅预览前 300 行。"),
         QStringLiteral("选择文件"));
     if (!self || !choose)
         co_return;
@@ -301,8 +304,9 @@ QCoro::Task<void> SeparationScreen::exportResult() {
     }
     const QString written = *path;
     NoticeBar::post(self, Notice{QStringLiteral("导出成功：") + written, Notice::kAction, false,
-                                 QStringLiteral("打开文件"),
-                                 [written] { openExportedFile(written); }});
+                                 QStringLiteral("打开文件"), [written] {
+                                     openExportedFile(written);
+                                 }});
 }
 
 } // namespace kelvarn

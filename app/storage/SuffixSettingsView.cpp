@@ -46,7 +46,10 @@ QPushButton* rowAction(const QString& text, const QString& name, const QString& 
 
 void notifyFailure(QWidget* context, const std::exception& error) {
     NoticeBar::post(context, Notice{QStringLiteral("保存失败: ") + QString::fromUtf8(error.what()),
-                                    Notice::kResult, true, {}, {}});
+                                    Notice::kResult,
+                                    true,
+                                    {},
+                                    {}});
 }
 
 } // namespace
@@ -151,9 +154,9 @@ void SuffixSettingsView::showSettings(QList<SuffixSetting> settings) {
         auto* editButton = rowAction(QStringLiteral("编辑"), QStringLiteral("suffixSettingsEdit"),
                                      setting.suffix, actions);
         connect(editButton, &QPushButton::clicked, this, [this, setting] { edit(setting); });
-        auto* deleteButton = rowAction(QStringLiteral("删除"),
-                                       QStringLiteral("suffixSettingsDelete"), setting.suffix,
-                                       actions);
+        auto* deleteButton =
+            rowAction(QStringLiteral("删除"), QStringLiteral("suffixSettingsDelete"),
+                      setting.suffix, actions);
         connect(deleteButton, &QPushButton::clicked, this, [this, setting] { remove(setting); });
         row->addWidget(editButton);
         row->addWidget(deleteButton);
@@ -189,7 +192,8 @@ QCoro::Task<void> SuffixSettingsView::remove(SuffixSetting setting) {
 QCoro::Task<void> SuffixSettingsView::restoreDefaults() {
     QPointer<SuffixSettingsView> self = this;
     const QString title = QStringLiteral("恢复默认后缀");
-    const QString text = QStringLiteral("确认恢复默认后缀会覆盖当前所有新增、修改和删除的后缀配置。");
+    const QString text =
+        QStringLiteral("确认恢复默认后缀会覆盖当前所有新增、修改和删除的后缀配置。");
     const bool yes = co_await ConfirmDialog::ask(this, title, text, QStringLiteral("恢复默认"));
     if (!self || !yes)
         co_return;

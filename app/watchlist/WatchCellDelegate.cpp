@@ -29,8 +29,8 @@ QStringList twoLines(const QString& text, const QFontMetrics& metrics, int width
         line.setLineWidth(width);
         const bool last = lines.size() == 1;
         // The last line shown takes the rest of the text; a word too long for its line is cut too.
-        const QString piece = last ? text.mid(line.textStart())
-                                   : text.mid(line.textStart(), line.textLength());
+        const QString piece =
+            last ? text.mid(line.textStart()) : text.mid(line.textStart(), line.textLength());
         lines.append(metrics.elidedText(piece, Qt::ElideRight, width));
     }
     layout.endLayout();

@@ -46,8 +46,8 @@ WatchFilterView::WatchFilterView(QWidget* parent)
     m_dateField->addItem(QStringLiteral("注册日期"), 1);
     m_dateField->addItem(QStringLiteral("过期日期"), 2);
     layout->addWidget(m_dateField);
-    layout->addWidget(makeDateChoice(m_start, QStringLiteral("watchStartDate"),
-                                     QStringLiteral("开始时间")));
+    layout->addWidget(
+        makeDateChoice(m_start, QStringLiteral("watchStartDate"), QStringLiteral("开始时间")));
     layout->addWidget(plainLabel(QStringLiteral("-"), this));
     layout->addWidget(
         makeDateChoice(m_end, QStringLiteral("watchEndDate"), QStringLiteral("结束时间")));
@@ -168,10 +168,9 @@ void WatchFilterView::showSuffixChoice() {
         if (!self || !chosen)
             co_return;
         self->m_chosenSuffixes = *chosen;
-        self->m_suffixButton->setText(chosen->isEmpty()
-                                          ? QStringLiteral("全部后缀")
-                                          : QString::number(chosen->size()) +
-                                                QStringLiteral(" 个后缀"));
+        self->m_suffixButton->setText(chosen->isEmpty() ? QStringLiteral("全部后缀")
+                                                        : QString::number(chosen->size()) +
+                                                              QStringLiteral(" 个后缀"));
     }(this);
 }
 

@@ -32,8 +32,8 @@ public:
     void setSuffixesAvailable(QStringList suffixes);
 
 Q_SIGNALS:
-    void searchRequested();  // "搜索"
-    void keywordEntered();   // Enter in the keyword box
+    void searchRequested(); // "搜索"
+    void keywordEntered();  // Enter in the keyword box
 
 private:
     struct DateChoice {

@@ -50,8 +50,7 @@ QString endOfExpiringView() {
 
 } // namespace
 
-WatchListScreen::WatchListScreen(WorkspaceDatabase& workspace, bool openOnExpiring,
-                                 QWidget* parent)
+WatchListScreen::WatchListScreen(WorkspaceDatabase& workspace, bool openOnExpiring, QWidget* parent)
     : QWidget(parent)
     , m_store(workspace.database()) {
     setObjectName(QStringLiteral("watchListScreen"));
@@ -93,9 +92,8 @@ WatchListScreen::WatchListScreen(WorkspaceDatabase& workspace, bool openOnExpiri
     connect(m_table, &WatchTableView::domainClicked, this, &WatchListScreen::openWhoisPage);
     connect(m_table, &WatchTableView::cellMenuRequested, this, &WatchListScreen::openMenu);
     connect(m_table, &WatchTableView::sortRequested, this, &WatchListScreen::sortBy);
-    connect(m_table->selectAllBox(), &QCheckBox::clicked, this, [this] {
-        m_model->setAllSelected(m_model->selectionState() == Qt::Unchecked);
-    });
+    connect(m_table->selectAllBox(), &QCheckBox::clicked, this,
+            [this] { m_model->setAllSelected(m_model->selectionState() == Qt::Unchecked); });
     connect(m_model, &WatchTableModel::selectionChanged, this, &WatchListScreen::showSelection);
     connect(m_model, &WatchTableModel::pageNeeded, this,
             [this](int, QList<qint64> ids) { loadPage(m_generation, std::move(ids)); });
@@ -119,9 +117,8 @@ QWidget* WatchListScreen::buildActionBar() {
     layout->setSpacing(10);
     m_selectAll = new QCheckBox(QStringLiteral("全选"), bar);
     m_selectAll->setObjectName(QStringLiteral("watchSelectAll"));
-    connect(m_selectAll, &QCheckBox::clicked, this, [this] {
-        m_model->setAllSelected(m_model->selectionState() != Qt::Checked);
-    });
+    connect(m_selectAll, &QCheckBox::clicked, this,
+            [this] { m_model->setAllSelected(m_model->selectionState() != Qt::Checked); });
     m_selectedCount = new QLabel(bar);
     m_selectedCount->setObjectName(QStringLiteral("watchSelectedCount"));
     m_action = new QComboBox(bar);
@@ -263,8 +260,8 @@ void WatchListScreen::runAction() {
             const auto total = QString::number(rows.size());
             auto showProgress = [self, total](int done, const WatchRow&) {
                 if (self)
-                    self->m_progress->setText(QStringLiteral("重新查询 ") +
-                                              QString::number(done) + u'/' + total);
+                    self->m_progress->setText(QStringLiteral("重新查询 ") + QString::number(done) +
+                                              u'/' + total);
             };
             const bool finished =
                 co_await lookUpInTurn(store, rows, WatchRowKey::Id, std::move(showProgress));
@@ -368,8 +365,8 @@ QCoro::Task<void> WatchListScreen::deleteSelected() {
     }
     if (!self)
         co_return;
-    notify(self, QStringLiteral("已删除 ") + QString::number(ids.size()) +
-                     QStringLiteral(" 个域名"));
+    notify(self,
+           QStringLiteral("已删除 ") + QString::number(ids.size()) + QStringLiteral(" 个域名"));
     self->load();
 }
 
@@ -400,8 +397,9 @@ QCoro::Task<void> WatchListScreen::exportSelected(bool csv) {
         co_return;
     notify(self, QStringLiteral("已导出到 ") + written);
     NoticeBar::post(self, Notice{QStringLiteral("导出成功：") + written, Notice::kAction, false,
-                                 QStringLiteral("打开文件"),
-                                 [written] { openExportedFile(written); }});
+                                 QStringLiteral("打开文件"), [written] {
+                                     openExportedFile(written);
+                                 }});
 }
 
 QCoro::Task<void> WatchListScreen::refreshCounts() {

@@ -133,7 +133,7 @@ QCoro::Task<void> WatchListStore::deleteAll() {
 }
 
 QString WatchListStore::filteredSelect(const QString& columns, const WatchFilter& filter,
-                                      QVariantList& arguments) const {
+                                       QVariantList& arguments) const {
     WatchCondition condition = watchCondition(filter, ExpiryDates::at(clock_()));
     arguments = std::move(condition.arguments);
     return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM follow_domains WHERE ") +

@@ -5,11 +5,11 @@ namespace kelvarn {
 namespace {
 
 const QStringList& headerLabels() {
-    static const QStringList labels{
-        QStringLiteral("域名"),     QStringLiteral("域名后缀"), QStringLiteral("注册状态"),
-        QStringLiteral("注册日期"), QStringLiteral("过期日期"), QStringLiteral("注册商"),
-        QStringLiteral("注册者"),   QStringLiteral("域名状态"), QStringLiteral("邮箱"),
-        QStringLiteral("DNS服务器")};
+    static const QStringList labels{QStringLiteral("域名"),     QStringLiteral("域名后缀"),
+                                    QStringLiteral("注册状态"), QStringLiteral("注册日期"),
+                                    QStringLiteral("过期日期"), QStringLiteral("注册商"),
+                                    QStringLiteral("注册者"),   QStringLiteral("域名状态"),
+                                    QStringLiteral("邮箱"),     QStringLiteral("DNS服务器")};
     return labels;
 }
 
@@ -21,11 +21,11 @@ WatchTableModel::WatchTableModel(Clock clock, QObject* parent)
 
 const QStringList& WatchTableModel::sortColumns() {
     static const QStringList columns{
-        QStringLiteral("domain"),        QStringLiteral("suffix"),
+        QStringLiteral("domain"),         QStringLiteral("suffix"),
         QStringLiteral("reg_status_str"), QStringLiteral("reg_date"),
-        QStringLiteral("exp_date"),      QStringLiteral("registrar"),
-        QStringLiteral("registrant"),    QStringLiteral("domain_status"),
-        QStringLiteral("email"),         QStringLiteral("name_servers")};
+        QStringLiteral("exp_date"),       QStringLiteral("registrar"),
+        QStringLiteral("registrant"),     QStringLiteral("domain_status"),
+        QStringLiteral("email"),          QStringLiteral("name_servers")};
     return columns;
 }
 

@@ -7,11 +7,11 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 
-#include <cstdlib>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <benchmark/benchmark.h>
+#include <cstdlib>
 
 using namespace kelvarn;
 
@@ -60,6 +60,9 @@ void BM_SeparateMillionPastedNames(benchmark::State& state) {
     state.counters["worst_lateness_ms"] = static_cast<double>(worstLateness);
     state.counters["result_names"] = static_cast<double>(screen.resultNames().size());
 }
-BENCHMARK(BM_SeparateMillionPastedNames)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_SeparateMillionPastedNames)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(3);
 
 } // namespace

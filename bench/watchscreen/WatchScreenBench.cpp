@@ -37,9 +37,14 @@ QList<WatchInsertRow> followedRows(int count) {
         const QDate expiry = today.addDays(day(random));
         rows.append({name + QString::number(i) + u'.' + suffix,
                      suffix,
-                     {u"已注册"_qs, expiry.addYears(-5).toString(Qt::ISODate),
-                      expiry.toString(Qt::ISODate), u"Registrar Inc."_qs, {}, {},
-                      u"ns1.example.net,ns2.example.net"_qs, u"ok"_qs}});
+                     {u"已注册"_qs,
+                      expiry.addYears(-5).toString(Qt::ISODate),
+                      expiry.toString(Qt::ISODate),
+                      u"Registrar Inc."_qs,
+                      {},
+                      {},
+                      u"ns1.example.net,ns2.example.net"_qs,
+                      u"ok"_qs}});
     }
     return rows;
 }
@@ -79,6 +84,9 @@ void BM_FilterChangeToFirstPage(benchmark::State& state) {
     }
     QCoro::waitFor(workspace.close());
 }
-BENCHMARK(BM_FilterChangeToFirstPage)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(8);
+BENCHMARK(BM_FilterChangeToFirstPage)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(8);
 
 } // namespace

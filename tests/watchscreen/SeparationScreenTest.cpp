@@ -4,9 +4,9 @@
 
 #include <QCheckBox>
 #include <QClipboard>
-#include <QGuiApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -114,11 +114,13 @@ TEST_F(SeparationScreenTest, ImportedListsArePreviewedAndUsedWhole) {
     ASSERT_EQ(shown.size(), 302);
     EXPECT_EQ(shown.first(), QStringLiteral("typed.com"));
     EXPECT_EQ(shown.at(299), QStringLiteral("name298.com"));
-    EXPECT_EQ(shown.last(),
-              QStringLiteral("... 已载入 302 个输入域名，仅显示前 300 行，分离和导出会使用全部数据"));
+    EXPECT_EQ(
+        shown.last(),
+        QStringLiteral("... 已载入 302 个输入域名，仅显示前 300 行，分离和导出会使用全部数据"));
     runAndWait();
     EXPECT_EQ(screen->resultNames().size(), 302);
-    EXPECT_TRUE(resultBox().endsWith(QStringLiteral("已载入 302 个分离结果，仅显示前 300 行，分离和导出会使用全部数据")));
+    EXPECT_TRUE(resultBox().endsWith(
+        QStringLiteral("已载入 302 个分离结果，仅显示前 300 行，分离和导出会使用全部数据")));
 
     click(QStringLiteral("separationExport"));
     auto* dialog = waitFor<QFileDialog>(QStringLiteral("exportSaveDialog"));
@@ -170,14 +172,16 @@ TEST_F(SeparationScreenTest, ImportFailuresAreShownInRed) {
         QString noticeStart;
     };
     const Case cases[] = {
-        {"broken.xlsx", QByteArray("PK\x03\x04 this is no archive", 26), QStringLiteral("导入失败: ")},
+        {"broken.xlsx", QByteArray("PK\x03\x04 this is no archive", 26),
+         QStringLiteral("导入失败: ")},
         {"empty.txt", "no names here\nnor here\n", QStringLiteral("未在文件中找到有效域名")},
     };
     for (const Case& c : cases) {
         import(writeFile(QString::fromLatin1(c.file), c.bytes), c.noticeStart);
         EXPECT_TRUE(NoticeBar::of(screen)->property("error").toBool());
         EXPECT_TRUE(find<QPushButton>(QStringLiteral("separationImport"))->isEnabled());
-        EXPECT_TRUE(find<QPlainTextEdit>(QStringLiteral("separationInput"))->toPlainText().isEmpty());
+        EXPECT_TRUE(
+            find<QPlainTextEdit>(QStringLiteral("separationInput"))->toPlainText().isEmpty());
     }
 }
 

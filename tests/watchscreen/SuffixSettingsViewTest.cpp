@@ -51,7 +51,8 @@ protected:
 };
 
 TEST_F(SuffixSettingsViewTest, ShowsTheDefaultTable) {
-    EXPECT_EQ(find<QLabel>(QStringLiteral("suffixSettingsCount"))->text(), QStringLiteral("共 89 条"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("suffixSettingsCount"))->text(),
+              QStringLiteral("共 89 条"));
     EXPECT_EQ(view->settings().first().suffix, QStringLiteral(".com"));
     EXPECT_NE(rowButton(QStringLiteral("suffixSettingsEdit"), QStringLiteral(".mo.cn")), nullptr);
 }
@@ -79,7 +80,8 @@ TEST_F(SuffixSettingsViewTest, ASuffixWithoutServersIsSavedShownAndLooksUpAsUnsu
     click(QStringLiteral("suffixSettingsAdd"));
     fillEditor(QStringLiteral(" QWE "));
     EXPECT_TRUE(QTest::qWaitFor([&] { return changes == 1; }, 5000));
-    EXPECT_EQ(find<QLabel>(QStringLiteral("suffixSettingsCount"))->text(), QStringLiteral("共 90 条"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("suffixSettingsCount"))->text(),
+              QStringLiteral("共 90 条"));
     const QList<SuffixSetting> saved = awaitTask(loadSuffixSettings(workspace));
     ASSERT_EQ(saved.last().suffix, QStringLiteral(".qwe"));
     EXPECT_TRUE(saved.last().whoisServer.isEmpty());

@@ -170,7 +170,8 @@ TEST_F(WatchListScreenTest, OpeningOnExpiringShowsTheNextThirtyDaysByExpiryDate)
     EXPECT_EQ(find<QComboBox>(QStringLiteral("watchDateField"))->currentText(),
               QStringLiteral("过期日期"));
     EXPECT_EQ(find<QPushButton>(QStringLiteral("watchEndDate"))->text(), inDays(30));
-    EXPECT_TRUE(find<QPushButton>(QStringLiteral("watchCardExpiring"))->property("active").toBool());
+    EXPECT_TRUE(
+        find<QPushButton>(QStringLiteral("watchCardExpiring"))->property("active").toBool());
 }
 
 TEST_F(WatchListScreenTest, LengthBoxesTakeTypedNumbersAndClampTheArrows) {
@@ -185,7 +186,9 @@ TEST_F(WatchListScreenTest, LengthBoxesTakeTypedNumbersAndClampTheArrows) {
 }
 
 TEST_F(WatchListScreenTest, HeaderClicksSortAndFlip) {
-    seed({{QStringLiteral("bb.com"), {}}, {QStringLiteral("aa.com"), {}}, {QStringLiteral("cc.com"), {}}});
+    seed({{QStringLiteral("bb.com"), {}},
+          {QStringLiteral("aa.com"), {}},
+          {QStringLiteral("cc.com"), {}}});
     open();
     auto* header = find<WatchTableView>(QStringLiteral("watchTable"))->horizontalHeader();
     const auto clickDomainHeader = [&] {
@@ -194,12 +197,12 @@ TEST_F(WatchListScreenTest, HeaderClicksSortAndFlip) {
         settle();
     };
     clickDomainHeader();
-    EXPECT_EQ(shownDomains(),
-              (QStringList{QStringLiteral("aa.com"), QStringLiteral("bb.com"), QStringLiteral("cc.com")}));
+    EXPECT_EQ(shownDomains(), (QStringList{QStringLiteral("aa.com"), QStringLiteral("bb.com"),
+                                           QStringLiteral("cc.com")}));
     EXPECT_TRUE(screen->model().headerData(1, Qt::Horizontal).toString().endsWith(u"↑"));
     clickDomainHeader();
-    EXPECT_EQ(shownDomains(),
-              (QStringList{QStringLiteral("cc.com"), QStringLiteral("bb.com"), QStringLiteral("aa.com")}));
+    EXPECT_EQ(shownDomains(), (QStringList{QStringLiteral("cc.com"), QStringLiteral("bb.com"),
+                                           QStringLiteral("aa.com")}));
 }
 
 TEST_F(WatchListScreenTest, RequeryWhileTheRegistryIsDownStoresTheFailure) {
@@ -210,7 +213,8 @@ TEST_F(WatchListScreenTest, RequeryWhileTheRegistryIsDownStoresTheFailure) {
     // Select only down.com (the newest row is shown first) by clicking beside its domain text.
     auto* table = find<WatchTableView>(QStringLiteral("watchTable"));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->cellRect(1, 3).center());
-    EXPECT_EQ(find<QLabel>(QStringLiteral("watchSelectedCount"))->text(), QStringLiteral("已选 1 个域名"));
+    EXPECT_EQ(find<QLabel>(QStringLiteral("watchSelectedCount"))->text(),
+              QStringLiteral("已选 1 个域名"));
     chooseAction(3);
     EXPECT_EQ(notice(screen), QStringLiteral("正在重新查询 1 个域名..."));
     EXPECT_TRUE(waitForNotice(screen, QStringLiteral("查询完成")));
@@ -241,7 +245,9 @@ TEST_F(WatchListScreenTest, LeavingDuringRequeryStillStoresTheResults) {
 }
 
 TEST_F(WatchListScreenTest, DeleteAsksAndRemovesTheSelectedRows) {
-    seed({{QStringLiteral("a.com"), {}}, {QStringLiteral("b.com"), {}}, {QStringLiteral("c.com"), {}}});
+    seed({{QStringLiteral("a.com"), {}},
+          {QStringLiteral("b.com"), {}},
+          {QStringLiteral("c.com"), {}}});
     open();
     auto* table = find<WatchTableView>(QStringLiteral("watchTable"));
     QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->cellRect(0, 0).center());
@@ -268,13 +274,15 @@ TEST_F(WatchListScreenTest, CsvExportWritesTheSelectedRows) {
     EXPECT_TRUE(dialog->selectedFiles().value(0).contains(u"whois_follow_"));
     const QString chosen = dir.filePath(QStringLiteral("out/list"));
     chooseInFileDialog(dialog, chosen);
-    EXPECT_TRUE(waitForNotice(screen, QStringLiteral("导出成功：") + chosen + QStringLiteral(".csv")));
+    EXPECT_TRUE(
+        waitForNotice(screen, QStringLiteral("导出成功：") + chosen + QStringLiteral(".csv")));
     QFile file(chosen + QStringLiteral(".csv"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray bytes = file.readAll();
     EXPECT_TRUE(bytes.startsWith("\xEF\xBB\xBF\"域名\",\"域名后缀\""));
     EXPECT_TRUE(bytes.contains("\"b.cn\",\"cn\",\"已注册\""));
-    EXPECT_TRUE(bytes.contains("\"a.com\",\"com\",\"已注册\",\"\",\"2030-01-02")) << bytes.toStdString();
+    EXPECT_TRUE(bytes.contains("\"a.com\",\"com\",\"已注册\",\"\",\"2030-01-02"))
+        << bytes.toStdString();
 }
 
 TEST_F(WatchListScreenTest, RowsArriveAPageAtATimeAsTheTableScrolls) {

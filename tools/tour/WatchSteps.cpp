@@ -21,7 +21,7 @@ namespace {
 // A few dozen followed names whose expiry dates run from past to years ahead, so that every
 // counter and the tint of expired rows show.
 QList<WatchInsertRow> followedNames() {
-    const QStringList stems{u"kelvarn"_qs, u"quarvo"_qs, u"velmora"_qs, u"tianlan"_qs,
+    const QStringList stems{u"kelvarn"_qs, u"quarvo"_qs, u"velmora"_qs,  u"tianlan"_qs,
                             u"jinfeng"_qs, u"haoyun"_qs, u"bluepeak"_qs, u"mingri"_qs};
     const QStringList suffixes{u"com"_qs, u"cn"_qs, u"net"_qs, u"top"_qs, u"xyz"_qs};
     const QStringList registrars{u"阿里云计算有限公司（万网）"_qs, u"Loopback Registrar, Inc."_qs,
@@ -31,14 +31,16 @@ QList<WatchInsertRow> followedNames() {
     QList<WatchInsertRow> rows;
     for (int i = 0; i < 36; ++i) {
         const QString suffix = suffixes.at(i % suffixes.size());
-        const QString domain = stems.at(i % stems.size()) + QString::number(100 + i * 7) + u'.' + suffix;
+        const QString domain =
+            stems.at(i % stems.size()) + QString::number(100 + i * 7) + u'.' + suffix;
         const QDate expiry = today.addDays(expiryOffsets[i % std::size(expiryOffsets)]);
         WatchFields fields{u"已注册"_qs,
                            expiry.addYears(-3 - i % 5).toString(u"yyyy-MM-dd"_qs),
                            expiry.toString(u"yyyy-MM-dd"_qs),
                            registrars.at(i % registrars.size()),
                            i % 3 == 0 ? u"REDACTED FOR PRIVACY"_qs : QString(),
-                           i % 4 == 0 ? u"abuse@"_qs + suffix + u"-registrar.example"_qs : QString(),
+                           i % 4 == 0 ? u"abuse@"_qs + suffix + u"-registrar.example"_qs
+                                      : QString(),
                            u"ns1.dnsowl.example,ns2.dnsowl.example"_qs,
                            u"clientTransferProhibited"_qs};
         if (i % 11 == 5)
@@ -89,8 +91,7 @@ const StepRegistration steps{
          tour.type(QStringLiteral("watchMaxLength"), QStringLiteral("12"));
          tour.click(QStringLiteral("watchSearch"));
          auto* screen = tour.require<WatchListScreen>(QStringLiteral("watchListScreen"));
-         tour.waitUntil([screen] { return !screen->isLoading(); },
-                        QStringLiteral("filtered list"));
+         tour.waitUntil([screen] { return !screen->isLoading(); }, QStringLiteral("filtered list"));
      }},
     {QStringLiteral("42-watchlist-date-picker.png"),
      [](Tour& tour) {
