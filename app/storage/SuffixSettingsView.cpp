@@ -197,24 +197,21 @@ QCoro::Task<void> SuffixSettingsView::restoreDefaults() {
     const bool yes = co_await ConfirmDialog::ask(this, title, text, QStringLiteral("恢复默认"));
     if (!self || !yes)
         co_return;
-    try {
-        co_await restoreDefaultSuffixes(self->m_workspace);
-    } catch (const std::exception& error) {
-        if (self)
-            notifyFailure(self, error);
-        co_return;
-    }
-    if (!self)
-        co_return;
-    if (self->m_onSuffixesChanged)
-        self->m_onSuffixesChanged();
-    co_await self->reload();
+    // The list is read back afterwards, as the defaults are built by the store.
+    co_await self->afterSave(restoreDefaultSuffixes(self->m_workspace), std::nullopt);
 }
 
 QCoro::Task<void> SuffixSettingsView::store(QList<SuffixSetting> settings) {
+    // What was saved is what loading gives back: empty suffixes dropped, duplicates merged.
+    QList<SuffixSetting> saved = suffixSettingsForSave(settings);
+    return afterSave(saveSuffixSettings(m_workspace, std::move(settings)), std::move(saved));
+}
+
+QCoro::Task<void> SuffixSettingsView::afterSave(QCoro::Task<void> saving,
+                                                std::optional<QList<SuffixSetting>> saved) {
     QPointer<SuffixSettingsView> self = this;
     try {
-        co_await saveSuffixSettings(m_workspace, settings);
+        co_await std::move(saving);
     } catch (const std::exception& error) {
         if (self)
             notifyFailure(self, error);
@@ -224,8 +221,10 @@ QCoro::Task<void> SuffixSettingsView::store(QList<SuffixSetting> settings) {
         co_return;
     if (self->m_onSuffixesChanged)
         self->m_onSuffixesChanged();
-    // What was saved is what loading gives back: empty suffixes dropped, duplicates merged.
-    self->showSettings(suffixSettingsForSave(settings));
+    if (saved)
+        self->showSettings(std::move(*saved));
+    else
+        co_await self->reload();
 }
 
 } // namespace kelvarn

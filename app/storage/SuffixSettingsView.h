@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QStackedWidget;
@@ -40,6 +41,9 @@ private:
     QCoro::Task<void> restoreDefaults();
     // Saves the list, reports the change and shows it; a failed save shows a red notice.
     QCoro::Task<void> store(QList<SuffixSetting> settings);
+    // After a save: the change reported, then the saved list shown (or, without one, read back).
+    QCoro::Task<void> afterSave(QCoro::Task<void> saving,
+                                std::optional<QList<SuffixSetting>> saved);
 
     WorkspaceDatabase& m_workspace;
     std::function<void()> m_onSuffixesChanged;

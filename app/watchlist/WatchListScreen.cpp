@@ -325,36 +325,26 @@ void WatchListScreen::openWhoisPage(int row) {
 }
 
 QCoro::Task<void> WatchListScreen::deleteRow(qint64 id, QString domain) {
-    QPointer<WatchListScreen> self = this;
-    WatchListStore store = m_store;
-    const QString message = QStringLiteral("确定删除域名 ") + domain + QStringLiteral(" 吗？");
-    const bool yes = co_await DeleteConfirmDialog::ask(this, QStringLiteral("删除域名"), message);
-    if (!self || !yes)
-        co_return;
-    try {
-        const QList<qint64> ids{id};
-        co_await store.deleteByIds(ids);
-    } catch (const std::exception& error) {
-        if (self)
-            notify(self, QStringLiteral("删除失败: ") + QString::fromUtf8(error.what()), true);
-        co_return;
-    }
-    if (!self)
-        co_return;
-    notify(self, QStringLiteral("已删除 1 个域名"));
-    self->load();
+    return deleteAfterAsking(QStringLiteral("确定删除域名 ") + domain + QStringLiteral(" 吗？"),
+                             {id}, false);
 }
 
 QCoro::Task<void> WatchListScreen::deleteSelected() {
+    // When every followed row is selected, the whole table is emptied in one statement.
+    return deleteAfterAsking(QStringLiteral("确定删除选中的域名吗？"), m_model->selectedIds(),
+                             true);
+}
+
+QCoro::Task<void> WatchListScreen::deleteAfterAsking(QString message, QList<qint64> ids,
+                                                     bool wholeTableWhenAll) {
     QPointer<WatchListScreen> self = this;
     WatchListStore store = m_store;
-    const bool yes = co_await DeleteConfirmDialog::ask(this, QStringLiteral("删除域名"),
-                                                       QStringLiteral("确定删除选中的域名吗？"));
+    const bool yes = co_await DeleteConfirmDialog::ask(this, QStringLiteral("删除域名"), message);
     if (!self || !yes)
         co_return;
-    const QList<qint64> ids = self->m_model->selectedIds();
+    const bool everything = wholeTableWhenAll && ids.size() == self->m_counts.total;
     try {
-        if (ids.size() == self->m_counts.total)
+        if (everything)
             co_await store.deleteAll();
         else
             co_await store.deleteByIds(ids);

@@ -53,6 +53,7 @@ private:
     QCoro::Task<void> addNames();
     QCoro::Task<void> deleteRow(qint64 id, QString domain);
     QCoro::Task<void> deleteSelected();
+    QCoro::Task<void> deleteAfterAsking(QString message, QList<qint64> ids, bool wholeTableWhenAll);
     QCoro::Task<void> exportSelected(bool csv);
     QCoro::Task<void> refreshCounts();
 
