@@ -6,10 +6,10 @@
 #include "generator/DictionaryGroupDialog.h"
 #include "generator/DictionaryListView.h"
 #include "generator/DictionaryStore.h"
-#include "generator/FileChoiceDialog.h"
 #include "generator/LinkButtonView.h"
 #include "storage/WorkspaceDatabase.h"
 #include "ui/DeleteConfirmDialog.h"
+#include "ui/FileChoiceDialog.h"
 #include "ui/NoticeBar.h"
 
 #include <QHBoxLayout>

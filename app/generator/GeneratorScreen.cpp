@@ -8,7 +8,6 @@
 #include "generator/DictionaryPickerView.h"
 #include "generator/DictionaryStore.h"
 #include "generator/DirectPrefixes.h"
-#include "generator/FileChoiceDialog.h"
 #include "generator/LinkButtonView.h"
 #include "generator/PrefixColumnView.h"
 #include "generator/PrefixListModel.h"
@@ -23,6 +22,7 @@
 #include "storage/GeneratorPageHistory.h"
 #include "storage/WorkspaceDatabase.h"
 #include "ui/ConfirmDialog.h"
+#include "ui/FileChoiceDialog.h"
 #include "ui/NoticeBar.h"
 
 #include <QClipboard>

@@ -1,6 +1,9 @@
 #include "shell/HomeShell.h"
 
 #include "account/Logout.h"
+#include "generator/GeneratorScreen.h"
+#include "separation/SeparationScreen.h"
+#include "settings/PromotionBannerView.h"
 #include "shell/ExpiryReminderDialog.h"
 #include "shell/NavigationColumn.h"
 #include "shell/SettingsPage.h"
@@ -11,6 +14,7 @@
 #include "storage/WorkspaceDatabase.h"
 #include "ui/BusySpinner.h"
 #include "ui/Theme.h"
+#include "watchlist/WatchListScreen.h"
 #include "watchlist/WatchListStore.h"
 
 #include <QDebug>
@@ -73,6 +77,7 @@ HomeShell::HomeShell(WorkspaceDatabase& database, QString displayName,
     m_bannerSlot->setObjectName(QStringLiteral("promotionBannerSlot"));
     auto* bannerLayout = new QVBoxLayout(m_bannerSlot);
     bannerLayout->setContentsMargins(0, 0, 0, 0);
+    bannerLayout->addWidget(new PromotionBannerView(m_bannerSlot));
     m_pageArea = new QWidget(right);
     m_pageArea->setObjectName(QStringLiteral("pageArea"));
     auto* pageLayout = new QVBoxLayout(m_pageArea);
@@ -104,6 +109,9 @@ HomeShell::HomeShell(WorkspaceDatabase& database, QString displayName,
 HomeShell::~HomeShell() {
     // A renewal still on its way must neither hand a token to nor log out a closed shell.
     m_renewal.stop();
+    // The pages borrow the shell's state (paste box, ticks): they go before it, including one
+    // that is already on its way out.
+    qDeleteAll(m_pageArea->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
 void HomeShell::showPage(int page) {
@@ -245,24 +253,71 @@ QWidget* HomeShell::makePage() {
         return centred(m_pageArea, new BusySpinner(32, Theme::primary));
     switch (m_page) {
     case Generator:
+        return new GeneratorScreen(m_database, generatorLink(), m_pageArea);
     case Query:
-    case Separation:
         return makeUnderConstructionPage(m_pageArea);
-    case WatchList: {
+    case Separation:
+        return new SeparationScreen(m_pageArea);
+    case WatchList:
         // The watch-list screen opens on the expiring entries once, when the reminder asked.
-        QWidget* page = makeUnderConstructionPage(m_pageArea);
-        page->setProperty("opensOnExpiring", m_openWatchListOnExpiring);
-        m_openWatchListOnExpiring = false;
-        return page;
-    }
+        return new WatchListScreen(m_database, std::exchange(m_openWatchListOnExpiring, false),
+                                   m_pageArea);
     case Settings:
-        return new SettingsPage(m_database, m_settingsStartKey, m_pageArea);
+        return new SettingsPage(
+            m_database, m_settingsStartKey, [this] { reloadSuffixes(); }, m_pageArea);
     default: {
         auto* unknown = new QLabel(QStringLiteral("未知页面"), m_pageArea);
         unknown->setAlignment(Qt::AlignCenter);
         return unknown;
     }
     }
+}
+
+GeneratorShellLink HomeShell::generatorLink() {
+    QStringList common;
+    for (const SuffixSetting& setting : std::as_const(m_suffixList)) {
+        if (setting.isCommon)
+            common.append(setting.suffix);
+    }
+    GeneratorShellLink link{m_pasteBox, m_state.suffixes, common, m_state.whoisFields,
+                            m_state.queryTabValue};
+    link.ticksChanged = [this] {
+        scheduleSave();
+    };
+    link.whoisFieldsChanged = [this](const QStringList& fields) {
+        setWhoisFields(fields);
+    };
+    link.queryTabChanged = [this](const QString& value) {
+        setQueryTabValue(value);
+    };
+    link.showQueryPage = [this] {
+        showPage(Query);
+    };
+    link.openSettings = [this](const QString& key) {
+        openSettings(key);
+    };
+    return link;
+}
+
+QCoro::Task<void> HomeShell::reloadSuffixes() {
+    QPointer<HomeShell> self(this);
+    QList<SuffixSetting> suffixes;
+    try {
+        suffixes = co_await loadSuffixSettings(m_database);
+    } catch (const std::exception& error) {
+        qWarning().noquote() << "Reloading the suffix settings failed:"
+                             << QString::fromUtf8(error.what());
+        co_return;
+    }
+    if (!self)
+        co_return;
+    m_suffixList = std::move(suffixes);
+    // Ticks follow the configuration: gone suffixes lose theirs, new ones start unticked.
+    QMap<QString, bool> ticks;
+    for (const SuffixSetting& setting : std::as_const(m_suffixList))
+        ticks.insert(setting.suffix, m_state.suffixes.value(setting.suffix, false));
+    m_state.suffixes = std::move(ticks);
+    scheduleSave();
 }
 
 } // namespace kelvarn

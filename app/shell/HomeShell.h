@@ -1,6 +1,7 @@
 #pragma once
 
 #include "account/TokenRenewal.h"
+#include "generator/GeneratorShellLink.h"
 #include "lookup/SuffixSetting.h"
 #include "storage/GeneratorState.h"
 
@@ -72,6 +73,8 @@ private:
     void scheduleSave();
     void buildPage();
     QWidget* makePage();
+    GeneratorShellLink generatorLink();
+    QCoro::Task<void> reloadSuffixes();
 
     WorkspaceDatabase& m_database;
     QString m_displayName;

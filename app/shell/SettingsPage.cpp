@@ -1,8 +1,10 @@
 #include "shell/SettingsPage.h"
 
 #include "BuildConfig.h"
+#include "generator/DictionarySettingsView.h"
 #include "shell/IconTabBar.h"
 #include "shell/UnderConstruction.h"
+#include "storage/SuffixSettingsView.h"
 #include "storage/WorkspaceManagementView.h"
 
 #include <QFile>
@@ -81,10 +83,11 @@ QWidget* makeSoftwareSettingsPage(const WorkspaceDatabase& database, QWidget* pa
 
 } // namespace
 
-SettingsPage::SettingsPage(const WorkspaceDatabase& database, const QString& startKey,
-                           QWidget* parent)
+SettingsPage::SettingsPage(WorkspaceDatabase& database, const QString& startKey,
+                           std::function<void()> onSuffixesChanged, QWidget* parent)
     : QWidget(parent)
-    , m_database(database) {
+    , m_database(database)
+    , m_onSuffixesChanged(std::move(onSuffixesChanged)) {
     setObjectName(QStringLiteral("settingsPage"));
 
     QList<IconTab> tabs;
@@ -138,7 +141,11 @@ QWidget* SettingsPage::makeSubPage(const QString& key) {
         return makeAgreementPage(host);
     if (key == u"App")
         return makeSoftwareSettingsPage(m_database, host);
-    // The dictionaries, suffix and feedback screens take these places once they exist.
+    if (key == u"Dictionary")
+        return new DictionarySettingsView(m_database, host);
+    if (key == u"Suffix")
+        return new SuffixSettingsView(m_database, m_onSuffixesChanged, host);
+    // The feedback screen takes this place once it exists.
     return makeUnderConstructionPage(host);
 }
 

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QVBoxLayout;
 
 namespace kelvarn {
@@ -16,15 +18,17 @@ class SettingsPage : public QWidget {
     Q_OBJECT
 public:
     // Opens on startKey, or on "Dictionary" when it is empty or unknown.
-    SettingsPage(const WorkspaceDatabase& database, const QString& startKey,
-                 QWidget* parent = nullptr);
+    // onSuffixesChanged: the suffix settings saved a change.
+    SettingsPage(WorkspaceDatabase& database, const QString& startKey,
+                 std::function<void()> onSuffixesChanged, QWidget* parent = nullptr);
 
     void showKey(const QString& key);
 
 private:
     QWidget* makeSubPage(const QString& key);
 
-    const WorkspaceDatabase& m_database;
+    WorkspaceDatabase& m_database;
+    std::function<void()> m_onSuffixesChanged;
     IconTabBar* m_items = nullptr;
     QVBoxLayout* m_contentLayout = nullptr;
     QWidget* m_content = nullptr;

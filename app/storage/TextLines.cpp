@@ -14,9 +14,20 @@ QStringList trimmedPieces(const QString& text, const QRegularExpression& separat
     return pieces;
 }
 
-QStringList trimmedLines(const QString& text) {
-    static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]+"));
-    return trimmedPieces(text, lineBreaks);
+// One pass without a regular expression: pasted lists run to a million lines.
+QStringList trimmedLines(QStringView text) {
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i <= size; ++i) {
+        if (i < size && text[i] != u'\n' && text[i] != u'\r')
+            continue;
+        const QStringView line = text.mid(start, i - start).trimmed();
+        if (!line.isEmpty())
+            lines.append(line.toString());
+        start = i + 1;
+    }
+    return lines;
 }
 
 } // namespace kelvarn

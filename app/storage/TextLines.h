@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 class QRegularExpression;
 
@@ -12,6 +13,6 @@ QStringList trimmedPieces(const QString& text, const QRegularExpression& separat
 
 // The lines of a typed or pasted list: split at runs of carriage returns and line feeds, each
 // trimmed, blank ones dropped, in order (repeats stay).
-QStringList trimmedLines(const QString& text);
+QStringList trimmedLines(QStringView text);
 
 } // namespace kelvarn

@@ -43,6 +43,15 @@ ReminderCounts expiryCounts(SqlConnection& connection, const ExpiryDates& dates)
     };
 }
 
+const QString kRowColumns = QStringLiteral(
+    "id, domain, suffix, reg_status_str, reg_date, exp_date, registrar, registrant, email, "
+    "name_servers, domain_status");
+
+void bindAll(SqlStatement& statement, const QVariantList& arguments) {
+    for (qsizetype i = 0; i < arguments.size(); ++i)
+        statement.bind(static_cast<int>(i + 1), arguments.at(i));
+}
+
 WatchRow readRow(const SqlStatement& statement) {
     WatchRow row;
     row.id = statement.integer(0);
@@ -123,20 +132,52 @@ QCoro::Task<void> WatchListStore::deleteAll() {
     });
 }
 
+QString WatchListStore::filteredSelect(const QString& columns, const WatchFilter& filter,
+                                       QVariantList& arguments) const {
+    WatchCondition condition = watchCondition(filter, ExpiryDates::at(clock_()));
+    arguments = std::move(condition.arguments);
+    return QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM follow_domains WHERE ") +
+           condition.sql + u' ' + watchOrderClause(filter.sortColumn, filter.sortAscending);
+}
+
 QCoro::Task<QList<WatchRow>> WatchListStore::query(WatchFilter filter) const {
-    const WatchCondition condition = watchCondition(filter, ExpiryDates::at(clock_()));
-    const QString sql =
-        QStringLiteral(
-            "SELECT id, domain, suffix, reg_status_str, reg_date, exp_date, registrar, "
-            "registrant, email, name_servers, domain_status FROM follow_domains WHERE ") +
-        condition.sql + u' ' + watchOrderClause(filter.sortColumn, filter.sortAscending);
-    return database_->run([sql, arguments = condition.arguments](SqlConnection& connection) {
+    QVariantList arguments;
+    const QString sql = filteredSelect(kRowColumns, filter, arguments);
+    return database_->run([sql, arguments](SqlConnection& connection) {
         SqlStatement statement = connection.prepare(sql);
-        for (qsizetype i = 0; i < arguments.size(); ++i)
-            statement.bind(static_cast<int>(i + 1), arguments.at(i));
+        bindAll(statement, arguments);
         QList<WatchRow> rows;
         while (statement.step())
             rows.append(readRow(statement));
+        return rows;
+    });
+}
+
+QCoro::Task<QList<qint64>> WatchListStore::queryIds(WatchFilter filter) const {
+    QVariantList arguments;
+    const QString sql = filteredSelect(QStringLiteral("id"), filter, arguments);
+    return database_->run([sql, arguments](SqlConnection& connection) {
+        SqlStatement statement = connection.prepare(sql);
+        bindAll(statement, arguments);
+        QList<qint64> ids;
+        while (statement.step())
+            ids.append(statement.integer(0));
+        return ids;
+    });
+}
+
+QCoro::Task<QList<WatchRow>> WatchListStore::rowsByIds(QList<qint64> ids) const {
+    return database_->run([ids = std::move(ids)](SqlConnection& connection) {
+        SqlStatement& select = connection.cached(QStringLiteral("SELECT ") + kRowColumns +
+                                                 QStringLiteral(" FROM follow_domains WHERE id=?"));
+        QList<WatchRow> rows;
+        rows.reserve(ids.size());
+        for (const qint64 id : ids) {
+            select.bind(1, id);
+            if (select.step())
+                rows.append(readRow(select));
+            select.reset();
+        }
         return rows;
     });
 }

@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 #include <memory>
@@ -35,11 +36,19 @@ public:
 
     // Every matching row; throws InvalidSortColumn for a sort column that is not the table's.
     QCoro::Task<QList<WatchRow>> query(WatchFilter filter) const;
+    // The ids of the matching rows in the order query gives, for a list that reads its rows a
+    // page at a time; the same exceptions as query.
+    QCoro::Task<QList<qint64>> queryIds(WatchFilter filter) const;
+    // The rows with these ids, in the order given; ids no longer stored are left out.
+    QCoro::Task<QList<WatchRow>> rowsByIds(QList<qint64> ids) const;
     QCoro::Task<WatchCounts> counts() const;
     QCoro::Task<ReminderCounts> reminderCounts() const;
     QCoro::Task<QStringList> distinctSuffixes() const;
 
 private:
+    // "SELECT columns FROM follow_domains WHERE … ORDER BY …" for filter; its arguments in order.
+    QString filteredSelect(const QString& columns, const WatchFilter& filter,
+                           QVariantList& arguments) const;
     QCoro::Task<void> update(QString condition, QVariant key, WatchFields fields);
 
     std::shared_ptr<Database> database_;

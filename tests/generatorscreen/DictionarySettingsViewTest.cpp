@@ -4,9 +4,9 @@
 #include "generator/DictionarySettingsView.h"
 #include "generator/DictionaryStore.h"
 #include "generator/DictionaryWordPages.h"
-#include "generator/FileChoiceDialog.h"
 #include "settings/SensitiveWordFilter.h"
 #include "storage/Database.h"
+#include "ui/FileChoiceDialog.h"
 
 #include <QFile>
 #include <QLabel>

@@ -1,13 +1,13 @@
 #include "ScreenFixture.h"
 
 #include "generator/CheckGroupView.h"
-#include "generator/FileChoiceDialog.h"
 #include "generator/GeneratorScreen.h"
 #include "generator/PrefixListModel.h"
 #include "generator/PrefixStore.h"
 #include "query/QueryListStore.h"
 #include "settings/SensitiveWordFilter.h"
 #include "storage/GeneratorPageHistory.h"
+#include "ui/FileChoiceDialog.h"
 
 #include <QAbstractItemModelTester>
 #include <QCheckBox>

@@ -13,6 +13,7 @@
 #include "storage/WorkspaceDatabase.h"
 #include "storage/WorkspaceLock.h"
 #include "storage/WorkspaceRegistry.h"
+#include "watchlist/WatchListScreen.h"
 #include "watchlist/WatchListStore.h"
 
 #include <QAbstractButton>
@@ -196,16 +197,16 @@ TEST_F(HomeShellTest, ViewNowOpensTheWatchListOnTheExpiringEntriesOnce) {
     clickShown(QStringLiteral("reminderView"));
     ASSERT_TRUE(QTest::qWaitFor([&] { return home.currentPage() == HomeShell::WatchList; }));
     EXPECT_TRUE(isCurrent(QStringLiteral("navItem2")));
-    auto* page = shownWidget(QStringLiteral("underConstruction"));
+    auto* page = qobject_cast<WatchListScreen*>(shownWidget(QStringLiteral("watchListScreen")));
     ASSERT_NE(page, nullptr);
-    EXPECT_TRUE(page->property("opensOnExpiring").toBool());
+    EXPECT_EQ(page->expiryFilter(), 2) << "opens on the entries that expire soon";
 
     clickShown(QStringLiteral("navItem0"));
     clickShown(QStringLiteral("navItem2"));
     EXPECT_EQ(home.currentPage(), HomeShell::WatchList);
-    page = shownWidget(QStringLiteral("underConstruction"));
+    page = qobject_cast<WatchListScreen*>(shownWidget(QStringLiteral("watchListScreen")));
     ASSERT_NE(page, nullptr);
-    EXPECT_FALSE(page->property("opensOnExpiring").toBool());
+    EXPECT_EQ(page->expiryFilter(), 0) << "later visits show the whole list";
 }
 
 TEST_F(HomeShellTest, ARequestedSettingsSubPageIsForgottenAfterAWhile) {

@@ -1,99 +1,73 @@
-// Stands in for the home shell until it hosts the pages: signs in without the login screen and
-// shows one page in the window at the work size.
 #include "ShellAccess.h"
 
 #include "Tour.h"
 
-#include "generator/DictionarySettingsView.h"
-#include "generator/GeneratorScreen.h"
+#include "DevBackend.h"
 #include "shell/AppRoot.h"
-#include "shell/ApplicationModule.h"
-#include "shell/WindowManager.h"
-#include "storage/WorkspaceDatabase.h"
-#include "storage/WorkspaceRegistry.h"
 
-#include <QPointer>
-
-#include <memory>
+#include <QCheckBox>
+#include <QDialog>
 
 namespace kelvarn::tour {
 
 namespace {
 
-struct InterimShell {
-    std::unique_ptr<WorkspaceDatabase> workspace;
-    QString pasteBox;
-    QMap<QString, bool> ticks;
-    QStringList whoisFields{QStringLiteral("regDate"),       QStringLiteral("expDate"),
-                            QStringLiteral("registrar"),     QStringLiteral("registryName"),
-                            QStringLiteral("registryEmail"), QStringLiteral("status"),
-                            QStringLiteral("nameServer")};
-    QString queryTab = QStringLiteral("whois");
-    QPointer<QWidget> page;
-};
-
-InterimShell& shell() {
-    static InterimShell state;
-    return state;
-}
-
-const QStringList kCommonSuffixes{
-    QStringLiteral(".com"), QStringLiteral(".net"),    QStringLiteral(".cc"),
-    QStringLiteral(".cn"),  QStringLiteral(".com.cn"), QStringLiteral(".net.cn"),
-    QStringLiteral(".top"), QStringLiteral(".xyz"),    QStringLiteral(".vip")};
-
-QCoro::Task<void> openWorkspace(QString uid, bool* done) {
-    const QList<Workspace> workspaces = co_await listWorkspaces(uid);
-    auto workspace = std::make_unique<WorkspaceDatabase>(uid, workspaces.constFirst().id);
-    co_await workspace->open();
-    shell().workspace = std::move(workspace);
-    *done = true;
-}
-
-WorkspaceDatabase& signIn(Tour& tour) {
-    if (!shell().workspace) {
-        const QString uid = QString::number(tour.uid);
-        if (!tour.root()->isSignedIn())
-            tour.root()->onLoginSuccess(uid);
-        tour.waitUntil([&] { return tour.root()->isSignedIn(); }, QStringLiteral("signed in"),
-                       30000);
-        bool done = false;
-        openWorkspace(uid, &done);
-        tour.waitUntil([&] { return done; }, QStringLiteral("the workspace open"));
-        for (const QString& suffix : kCommonSuffixes)
-            shell().ticks.insert(suffix, false);
+// The widget that fills the shell's page area now.
+QWidget* currentPage(Tour& tour, const QString& areaName) {
+    QWidget* area = tour.require(areaName);
+    const QList<QWidget*> pages = area->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* page : pages) {
+        if (page->isVisible())
+            return page;
     }
-    return *shell().workspace;
+    return area;
 }
 
-QWidget* show(Tour& tour, QWidget* page) {
-    tour.module().windows().apply(WindowSizeClass::work(QSize(1200, 850)));
-    delete shell().page;
-    shell().page = page;
-    page->setGeometry(tour.window().rect());
-    page->show();
-    page->raise();
-    tour.settle();
-    return page;
+// Back into the shell from the login page where the forced update left the tour: the stand-in
+// offers this version again, and the user logs in and opens the workspace used last.
+void signInAgain(Tour& tour) {
+    if (tour.root() && tour.root()->isSignedIn())
+        return;
+    if (auto* update = tour.find<QDialog>(QStringLiteral("forcedUpdateDialog")))
+        update->reject();
+    tour.backend->publishRelease(403, QStringLiteral("4.0.3"), 0);
+    tour.type(QStringLiteral("loginAccount"), tour.account);
+    tour.type(QStringLiteral("loginPassword"), tour.password);
+    auto* agree = tour.require<QCheckBox>(QStringLiteral("loginAgree"));
+    if (!agree->isChecked())
+        agree->click();
+    tour.click(QStringLiteral("loginButton"));
+    tour.waitUntil(
+        [&] {
+            return tour.find(QStringLiteral("workspacePicker")) ||
+                   tour.find(QStringLiteral("homeShell"));
+        },
+        QStringLiteral("the workspace picker after logging in again"));
+    if (tour.find(QStringLiteral("workspacePicker")))
+        tour.click(QStringLiteral("workspaceRow")); // the most recently opened comes first
+    tour.waitUntil([&] { return tour.root() && tour.root()->isSignedIn(); },
+                   QStringLiteral("the home shell after logging in again"));
+    // Past the expiry reminder, which a fresh shell shows after a moment.
+    tour.settle(800);
+    if (auto* reminder = tour.find<QDialog>(QStringLiteral("expiryReminder")))
+        reminder->reject();
 }
 
 } // namespace
 
 QWidget* openShellPage(Tour& tour, int page) {
-    WorkspaceDatabase& workspace = signIn(tour);
-    if (page != 0)
-        throw TourFailure(QStringLiteral("the interim shell shows the generator only"));
-    InterimShell& state = shell();
-    GeneratorShellLink link{state.pasteBox, state.ticks, kCommonSuffixes, state.whoisFields,
-                            state.queryTab};
-    return show(tour, new GeneratorScreen(workspace, std::move(link), &tour.window()));
+    signInAgain(tour);
+    tour.require(QStringLiteral("homeShell"));
+    tour.click(QStringLiteral("navItem%1").arg(page));
+    tour.settle();
+    return currentPage(tour, QStringLiteral("pageArea"));
 }
 
 QWidget* openSettingsPage(Tour& tour, const QString& key) {
-    WorkspaceDatabase& workspace = signIn(tour);
-    if (key != QStringLiteral("Dictionary"))
-        throw TourFailure(QStringLiteral("the interim shell shows the dictionaries only"));
-    return show(tour, new DictionarySettingsView(workspace, &tour.window()));
+    openShellPage(tour, 4);
+    tour.click(QStringLiteral("settingsItem") + key);
+    tour.settle();
+    return currentPage(tour, QStringLiteral("settingsContent"));
 }
 
 } // namespace kelvarn::tour

@@ -8,9 +8,11 @@ namespace kelvarn::tour {
 
 class Tour;
 
-// Signs in if needed and shows tool page N (0 generator … 4 settings) of the home shell.
+// Brings a page of the signed-in home shell forward the way a user does, by its navigation item,
+// and returns the page once it shows.
 QWidget* openShellPage(Tour& tour, int page);
-// Signs in if needed and shows the settings sub-page of key ("Dictionary", "Suffix", …).
+// The settings page with the sub-page of key ("Dictionary", "Suffix", "Feedback", "Protocol",
+// "App") selected; returns that sub-page's content.
 QWidget* openSettingsPage(Tour& tour, const QString& key);
 
 } // namespace kelvarn::tour

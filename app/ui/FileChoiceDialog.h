@@ -19,6 +19,7 @@ struct FileChoice {
 };
 
 // The system's file dialog, opened window-modal and awaited: the chosen path, or nothing.
+// objectName "exportSaveDialog" or "importOpenDialog".
 QCoro::Task<std::optional<QString>> chooseFile(QWidget* parent, FileChoice choice);
 
 // The notice after a written export: "导出成功：" and the path, with "打开文件" to open it; what

@@ -1,4 +1,4 @@
-#include "generator/FileChoiceDialog.h"
+#include "ui/FileChoiceDialog.h"
 
 #include "ui/DialogAwait.h"
 #include "ui/NoticeBar.h"
@@ -47,6 +47,8 @@ QCoro::Task<std::optional<QString>> chooseFile(QWidget* parent, FileChoice choic
     if (testAnswer())
         co_return testAnswer()(choice);
     QPointer<QFileDialog> dialog = new QFileDialog(parent);
+    dialog->setObjectName(choice.save ? QStringLiteral("exportSaveDialog")
+                                      : QStringLiteral("importOpenDialog"));
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setNameFilter(nameFilter(choice));
     if (choice.save) {
@@ -59,10 +61,17 @@ QCoro::Task<std::optional<QString>> chooseFile(QWidget* parent, FileChoice choic
     }
     if (!choice.confirmLabel.isEmpty())
         dialog->setLabelText(QFileDialog::Accept, choice.confirmLabel);
+    // The dialog deletes itself once closed, so the choice is taken when it is accepted.
+    std::optional<QString> chosen;
+    QObject::connect(dialog, &QDialog::accepted, dialog, [&chosen, dialog] {
+        const QStringList files = dialog->selectedFiles();
+        if (!files.isEmpty() && !files.first().isEmpty())
+            chosen = files.first();
+    });
     const std::optional<int> result = co_await openAndAwait(*dialog);
-    if (!dialog || result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    if (result != QDialog::Accepted)
         co_return std::nullopt;
-    co_return dialog->selectedFiles().constFirst();
+    co_return chosen;
 }
 
 } // namespace kelvarn

@@ -1,0 +1,57 @@
+#include "watchlist/WatchAddDialog.h"
+
+#include "ui/DialogAwait.h"
+#include "ui/DialogFrame.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QVBoxLayout>
+
+namespace kelvarn {
+
+WatchAddDialog::WatchAddDialog(QWidget* parent)
+    : QDialog(parent) {
+    const DialogFrame frame = DialogFrame::build(*this, QStringLiteral("watchAddDialog"), 460);
+    frame.title->setText(QStringLiteral("添加关注"));
+    frame.message->hide();
+    m_text = new QPlainTextEdit(this);
+    m_text->setObjectName(QStringLiteral("watchAddText"));
+    m_text->setPlaceholderText(QStringLiteral("每行一个域名"));
+    m_text->setMinimumHeight(220);
+    frame.body->insertWidget(frame.body->indexOf(frame.message) + 1, m_text);
+    setFocusProxy(m_text);
+
+    auto* cancel = DialogFrame::addButton(frame, *this, QStringLiteral("取消"),
+                                          QStringLiteral("watchAddCancel"));
+    auto* confirm = DialogFrame::addButton(frame, *this, QStringLiteral("确定"),
+                                           QStringLiteral("watchAddConfirm"), "primary");
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+QStringList WatchAddDialog::names() const {
+    static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]+"));
+    QStringList names;
+    for (const QString& line : m_text->toPlainText().split(lineBreaks)) {
+        const QString name = line.trimmed();
+        if (!name.isEmpty() && name.contains(u'.'))
+            names.append(name);
+    }
+    return names;
+}
+
+QCoro::Task<std::optional<QStringList>> WatchAddDialog::ask(QWidget* parent) {
+    QPointer<WatchAddDialog> dialog = new WatchAddDialog(parent);
+    std::optional<QStringList> names;
+    connect(dialog, &QDialog::accepted, dialog, [&names, dialog] { names = dialog->names(); });
+    dialog->m_text->setFocus();
+    const std::optional<int> code = co_await openAndAwait(*dialog);
+    if (code != QDialog::Accepted)
+        co_return std::nullopt;
+    co_return names;
+}
+
+} // namespace kelvarn
