@@ -14,6 +14,7 @@ namespace {
 
 constexpr int kRowHeight = 38;
 constexpr int kCheckColumnWidth = 44;
+constexpr int kMinimumColumnWidth = 84;
 constexpr int kWeights[WatchTableModel::kValueColumns] = {2, 1, 1, 2, 2, 2, 1, 2, 2, 2};
 
 } // namespace
@@ -87,12 +88,23 @@ void WatchTableView::sizeColumns() {
     int weightSum = 0;
     for (const int weight : kWeights)
         weightSum += weight;
+    // Narrow columns keep room for their headers ("注册状态"); the others share what is left.
+    int reserved = 0;
+    int sharedWeights = 0;
+    for (const int weight : kWeights) {
+        if (available * weight / weightSum < kMinimumColumnWidth)
+            reserved += kMinimumColumnWidth;
+        else
+            sharedWeights += weight;
+    }
     setColumnWidth(0, kCheckColumnWidth);
     int used = 0;
     for (int i = 0; i < WatchTableModel::kValueColumns; ++i) {
-        const int width = i + 1 == WatchTableModel::kValueColumns
-                              ? available - used
-                              : available * kWeights[i] / weightSum;
+        const bool narrow = available * kWeights[i] / weightSum < kMinimumColumnWidth;
+        int width = narrow ? kMinimumColumnWidth
+                           : (available - reserved) * kWeights[i] / qMax(1, sharedWeights);
+        if (i + 1 == WatchTableModel::kValueColumns)
+            width = qMax(width, available - used);
         setColumnWidth(i + 1, width);
         used += width;
     }

@@ -4,6 +4,7 @@
 
 #include "DevBackend.h"
 #include "shell/AppRoot.h"
+#include "ui/NoticeBar.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -53,10 +54,17 @@ void signInAgain(Tour& tour) {
         reminder->reject();
 }
 
+// A notice of the previous step would still stand over the next picture.
+void dismissNotice(Tour& tour) {
+    if (NoticeBar* bar = NoticeBar::of(&tour.window()))
+        bar->hide();
+}
+
 } // namespace
 
 QWidget* openShellPage(Tour& tour, int page) {
     signInAgain(tour);
+    dismissNotice(tour);
     tour.require(QStringLiteral("homeShell"));
     tour.click(QStringLiteral("navItem%1").arg(page));
     tour.settle();
