@@ -16,9 +16,16 @@ struct FilterChoice {
 };
 
 const FilterChoice kWhoisFilters[] = {
-    {u"全部状态", std::nullopt}, {u"待查询", -1}, {u"已注册", 0},   {u"未注册", 1},
-    {u"保留域名", 4},            {u"查询受限", 9}, {u"查询失败", 5}, {u"审核中", 3},
-    {u"无效域名", 8},            {u"不支持", 7},
+    {u"全部状态", std::nullopt},
+    {u"待查询", -1},
+    {u"已注册", 0},
+    {u"未注册", 1},
+    {u"保留域名", 4},
+    {u"查询受限", 9},
+    {u"查询失败", 5},
+    {u"审核中", 3},
+    {u"无效域名", 8},
+    {u"不支持", 7},
 };
 
 const FilterChoice kDeleteTimeFilters[] = {

@@ -18,8 +18,14 @@ namespace kelvarn {
 class QueryActionBarView : public QWidget {
     Q_OBJECT
 public:
-    enum Action { NoAction, ExportCsv, ExportTxt, CopyToWatchList, ExportUnregisteredTxt,
-                  DeleteSelected };
+    enum Action {
+        NoAction,
+        ExportCsv,
+        ExportTxt,
+        CopyToWatchList,
+        ExportUnregisteredTxt,
+        DeleteSelected
+    };
 
     QueryActionBarView(QueryMode mode, QWidget* parent = nullptr);
 

@@ -88,8 +88,8 @@ QColor QueryCellDelegate::statusColor(int regStatus) {
 }
 
 int QueryCellDelegate::domainTextWidth(const QStyleOptionViewItem& option, const QString& domain) {
-    return kPadding + std::min(option.fontMetrics.horizontalAdvance(domain),
-                               textRect(option).width());
+    return kPadding +
+           std::min(option.fontMetrics.horizontalAdvance(domain), textRect(option).width());
 }
 
 void QueryCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -137,8 +137,7 @@ void QueryCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     } else if (isMultiLine(index)) {
         bool cut = false;
         const QRect area = textRect(option);
-        const QStringList lines =
-            wrappedLines(text, option.font, area.width(), kMaxLines, &cut);
+        const QStringList lines = wrappedLines(text, option.font, area.width(), kMaxLines, &cut);
         painter->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, lines.join(u'\n'));
     } else {
         const QRect area = textRect(option);

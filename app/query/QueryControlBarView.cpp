@@ -38,12 +38,12 @@ QLabel* caption(QWidget* parent, const QString& text) {
 QueryControlBarView::QueryControlBarView(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("queryControlBar"));
-    m_concurrency =
-        stepper(this, QStringLiteral("concurrencyStepper"), QStringLiteral("同时查询"), 1, 30, 1, 5);
+    m_concurrency = stepper(this, QStringLiteral("concurrencyStepper"), QStringLiteral("同时查询"),
+                            1, 30, 1, 5);
     m_retries =
         stepper(this, QStringLiteral("retriesStepper"), QStringLiteral("失败重试"), 1, 30, 1, 15);
-    m_delay =
-        stepper(this, QStringLiteral("delayStepper"), QStringLiteral("延迟(ms)"), 0, 2000, 500, 500);
+    m_delay = stepper(this, QStringLiteral("delayStepper"), QStringLiteral("延迟(ms)"), 0, 2000,
+                      500, 500);
     auto* add = new QPushButton(QStringLiteral("添加域名"), this);
     add->setObjectName(QStringLiteral("addNamesButton"));
     auto* deleteAll = new QPushButton(QStringLiteral("删除全部域名"), this);
@@ -68,8 +68,8 @@ QueryControlBarView::QueryControlBarView(QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(12);
-    for (QWidget* widget : std::initializer_list<QWidget*>{m_concurrency, m_retries, m_delay, add,
-                                                           deleteAll})
+    for (QWidget* widget :
+         std::initializer_list<QWidget*>{m_concurrency, m_retries, m_delay, add, deleteAll})
         row->addWidget(widget);
     row->addStretch(1);
     for (QWidget* widget : std::initializer_list<QWidget*>{

@@ -11,8 +11,8 @@ namespace kelvarn {
 
 QCoro::Task<std::optional<QString>> askQueryExportPath(QWidget* parent, ExportFormat format) {
     const QString extension = extensionOf(format);
-    const QString suggested =
-        QStringLiteral("whois_query_") + exportStamp(QDateTime::currentDateTime()) + u'.' + extension;
+    const QString suggested = QStringLiteral("whois_query_") +
+                              exportStamp(QDateTime::currentDateTime()) + u'.' + extension;
     QPointer<QFileDialog> dialog = new QFileDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setAcceptMode(QFileDialog::AcceptSave);

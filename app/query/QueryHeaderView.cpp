@@ -29,9 +29,9 @@ void QueryHeaderView::paintSection(QPainter* painter, const QRect& rect, int log
         box.rect = QRect(0, 0, 14, 14);
         box.rect.moveCenter(rect.center());
         const std::optional<bool> state = table->selectAllState();
-        box.state = QStyle::State_Enabled |
-                    (!state ? QStyle::State_NoChange
-                            : (*state ? QStyle::State_On : QStyle::State_Off));
+        box.state =
+            QStyle::State_Enabled |
+            (!state ? QStyle::State_NoChange : (*state ? QStyle::State_On : QStyle::State_Off));
         style()->drawPrimitive(QStyle::PE_IndicatorCheckBox, &box, painter, this);
         painter->restore();
         return;
@@ -41,11 +41,10 @@ void QueryHeaderView::paintSection(QPainter* painter, const QRect& rect, int log
     font.setBold(sorted);
     painter->setFont(font);
     painter->setPen(Theme::text);
-    const QString mark = !sorted ? QStringLiteral("⇅")
+    const QString mark = !sorted                  ? QStringLiteral("⇅")
                          : table->sortAscending() ? QStringLiteral("↑")
                                                   : QStringLiteral("↓");
-    const QString title =
-        table->headerData(logicalIndex, Qt::Horizontal).toString() + u' ' + mark;
+    const QString title = table->headerData(logicalIndex, Qt::Horizontal).toString() + u' ' + mark;
     painter->drawText(rect.adjusted(8, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter,
                       painter->fontMetrics().elidedText(title, Qt::ElideRight, rect.width() - 12));
     painter->restore();

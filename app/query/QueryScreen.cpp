@@ -266,8 +266,8 @@ QCoro::Task<void> QueryScreen::clickRow(int position, bool withShift) {
         if (withShift && anchor) {
             const int from = std::min(*anchor, position);
             const int to = std::max(*anchor, position);
-            co_await m_store.selectRange(from, to, m_model->sortColumn(),
-                                         !m_model->sortAscending(), m_model->statusFilter());
+            co_await m_store.selectRange(from, to, m_model->sortColumn(), !m_model->sortAscending(),
+                                         m_model->statusFilter());
             if (!self || generation != m_model->generation())
                 co_return;
             m_model->markRangeSelected(from, to);
@@ -503,9 +503,9 @@ QCoro::Task<void> QueryScreen::deleteSelected() {
 QCoro::Task<void> QueryScreen::deleteRow(int position, qint64 id, QString domain) {
     QPointer<QueryScreen> self(this);
     const int generation = m_model->generation();
-    const bool confirmed = co_await DeleteConfirmDialog::ask(
-        this, QStringLiteral("删除域名"), QStringLiteral("确定删除域名 ") + domain +
-                                              QStringLiteral(" 吗？"));
+    const bool confirmed = co_await DeleteConfirmDialog::ask(this, QStringLiteral("删除域名"),
+                                                             QStringLiteral("确定删除域名 ") +
+                                                                 domain + QStringLiteral(" 吗？"));
     if (!self || !confirmed)
         co_return;
     try {

@@ -44,7 +44,9 @@ public:
     ~QueryScreen() override;
 
     QueryTableModel* tableModel() const { return m_model; }
-    void setExportPathChooser(ExportPathChooser chooser) { m_chooseExportPath = std::move(chooser); }
+    void setExportPathChooser(ExportPathChooser chooser) {
+        m_chooseExportPath = std::move(chooser);
+    }
     void setLinkOpener(LinkOpener opener) { m_openLink = std::move(opener); }
 
     // Counts of the whole table and of the selection within the status filter, as last read.

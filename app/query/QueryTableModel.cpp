@@ -216,6 +216,7 @@ void QueryTableModel::invalidate() {
     m_failedPages.clear();
     // A reload under way stops at its next generation check; a new one may start at once.
     m_reloading = false;
+    m_reloadAgain = false;
 }
 
 void QueryTableModel::setTotal(qint64 total) {
@@ -401,32 +402,41 @@ void QueryTableModel::evictPages() {
 }
 
 QCoro::Task<void> QueryTableModel::reloadCachedPages() {
-    if (m_reloading || m_pageUse.isEmpty())
+    if (m_pageUse.isEmpty())
         co_return;
+    // A reload asked for while one is under way runs once more after it: skipping it would leave
+    // the last results of a run unshown when the run ends during a reload.
+    if (m_reloading) {
+        m_reloadAgain = true;
+        co_return;
+    }
     QPointer<QueryTableModel> self(this);
     m_reloading = true;
-    m_failedPages.clear();
     const int generation = m_generation;
-    QList<int> pages = m_pageUse.keys();
-    std::sort(pages.begin(), pages.end());
-    for (int page : pages) {
-        if (generation != m_generation)
-            break;
-        QList<QueryRow> rows;
-        try {
-            rows = co_await m_store.page(qint64(page) * kPageSize, m_sortColumn, !m_sortAscending,
-                                         m_statusFilter);
-        } catch (const std::exception& error) {
-            if (self && generation == m_generation)
-                Q_EMIT loadFailed(QString::fromUtf8(error.what()));
-            break;
+    do {
+        m_reloadAgain = false;
+        m_failedPages.clear();
+        QList<int> pages = m_pageUse.keys();
+        std::sort(pages.begin(), pages.end());
+        for (int page : pages) {
+            if (generation != m_generation)
+                break;
+            QList<QueryRow> rows;
+            try {
+                rows = co_await m_store.page(qint64(page) * kPageSize, m_sortColumn,
+                                             !m_sortAscending, m_statusFilter);
+            } catch (const std::exception& error) {
+                if (self && generation == m_generation)
+                    Q_EMIT loadFailed(QString::fromUtf8(error.what()));
+                break;
+            }
+            if (!self || generation != m_generation)
+                co_return;
+            // A page dropped from the cache meanwhile is not brought back unasked.
+            if (m_pageUse.contains(page))
+                storePage(page, rows);
         }
-        if (!self || generation != m_generation)
-            break;
-        // A page dropped from the cache meanwhile is not brought back unasked.
-        if (m_pageUse.contains(page))
-            storePage(page, rows);
-    }
+    } while (self && generation == m_generation && m_reloadAgain);
     if (self && generation == m_generation)
         m_reloading = false;
 }

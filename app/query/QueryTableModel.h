@@ -78,7 +78,8 @@ public:
     void replaceRow(int position, const QueryRow& row);
     void removeRowAt(int position);
 
-    // Loads every cached page again, one after the other, unless a reload is under way.
+    // Loads every cached page again, one after the other; asked during a reload, once more after
+    // it.
     QCoro::Task<void> reloadCachedPages();
 
 Q_SIGNALS:
@@ -105,6 +106,7 @@ private:
     bool m_sortAscending = true;
     std::optional<bool> m_selectAllState = false;
     bool m_reloading = false;
+    bool m_reloadAgain = false;
 
     QHash<qint64, QueryRow> m_rows;
     QHash<qint64, QString> m_progressText;
