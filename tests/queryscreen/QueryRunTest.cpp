@@ -30,6 +30,16 @@ protected:
             },
             kWaitMs);
     }
+    // A run of count names under way, its first row texts shown.
+    bool startSlowRun(int count) {
+        addNumberedNames(count);
+        answerSlowly();
+        openScreen();
+        if (!waitForCounters(count))
+            return false;
+        click(u"startStopButton"_qs);
+        return waitForRowText();
+    }
     QString buttonText() const {
         return screen->findChild<QAbstractButton*>(u"startStopButton"_qs)->text();
     }
@@ -95,12 +105,7 @@ TEST_F(QueryRunTest, StopTurnsTheButtonBackAndSelectedRowsUnderLookupBackToPendi
 }
 
 TEST_F(QueryRunTest, DeleteAllDuringARunStopsItAndEmptiesTheTable) {
-    addNumberedNames(300);
-    answerSlowly();
-    openScreen();
-    ASSERT_TRUE(waitForCounters(300));
-    click(u"startStopButton"_qs);
-    ASSERT_TRUE(waitForRowText());
+    ASSERT_TRUE(startSlowRun(300));
 
     click(u"deleteAllButton"_qs);
     auto* title = dialog(u"deleteConfirmDialog"_qs)->findChild<QLabel*>(u"deleteConfirmTitle"_qs);
@@ -118,12 +123,7 @@ TEST_F(QueryRunTest, DeleteAllDuringARunStopsItAndEmptiesTheTable) {
 }
 
 TEST_F(QueryRunTest, ClosingThePageDuringARunStopsTheRunnerAndLeavesNoRowRunning) {
-    addNumberedNames(300);
-    answerSlowly();
-    openScreen();
-    ASSERT_TRUE(waitForCounters(300));
-    click(u"startStopButton"_qs);
-    ASSERT_TRUE(waitForRowText());
+    ASSERT_TRUE(startSlowRun(300));
 
     closeScreen();
     EXPECT_FALSE(runner->isRunning());

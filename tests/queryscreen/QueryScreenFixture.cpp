@@ -2,7 +2,6 @@
 
 #include "lookup/LookupTables.h"
 #include "query/QueryServices.h"
-#include "storage/AppDataDir.h"
 #include "ui/NoticeBar.h"
 
 #include <QAbstractButton>
@@ -13,11 +12,7 @@
 namespace kelvarn::screentest {
 
 void QueryScreenFixture::SetUp() {
-    ASSERT_TRUE(dir.isValid());
-    setAppDataDirOverride(dir.path());
-    workspace = WorkspaceDatabase(QStringLiteral("10001"),
-                                  QStringLiteral("3f2b8c1e-4d5a-4b6c-8d7e-9f0a1b2c3d4e"));
-    awaitTask(workspace.open());
+    TemporaryWorkspace::SetUp();
     database = workspace.database();
     store.emplace(database);
 
@@ -40,7 +35,7 @@ void QueryScreenFixture::TearDown() {
     runner.reset();
     store.reset();
     database.reset();
-    awaitTask(workspace.close());
+    TemporaryWorkspace::TearDown();
 }
 
 void QueryScreenFixture::openScreen(const QString& mode, const QStringList& columns) {
@@ -61,6 +56,12 @@ void QueryScreenFixture::openScreen(const QString& mode, const QStringList& colu
     screen->resize(1200, 720);
     screen->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(screen.get()));
+}
+
+bool QueryScreenFixture::openWithNames(int count) {
+    addNumberedNames(count);
+    openScreen();
+    return waitForCounters(count) && waitForRows();
 }
 
 void QueryScreenFixture::closeScreen() {
@@ -109,6 +110,10 @@ bool QueryScreenFixture::waitForRows() {
 
 bool QueryScreenFixture::waitForCounters(qint64 total) {
     return QTest::qWaitFor([this, total] { return model()->total() == total; }, kWaitMs);
+}
+
+bool QueryScreenFixture::waitForCached(int row) {
+    return QTest::qWaitFor([this, row] { return model()->cachedRow(row).has_value(); }, kWaitMs);
 }
 
 void QueryScreenFixture::clickCell(int row, int column, Qt::KeyboardModifiers modifiers,

@@ -8,6 +8,7 @@
 #include "storage/Database.h"
 #include "storage/WorkspaceDatabase.h"
 #include "support/AwaitTask.h"
+#include "support/TemporaryWorkspace.h"
 
 #include <QAbstractItemModelTester>
 #include <QTemporaryDir>
@@ -26,7 +27,7 @@ inline const QByteArray kUnregisteredReply = "No match for domain\r\n";
 // The real query screen, shown in a window of its own, over an open workspace in a temporary
 // folder and a real runner whose com, net and top names are answered by a WHOIS fake on the
 // loopback interface. Its model is watched by QAbstractItemModelTester for the whole test.
-class QueryScreenFixture : public ::testing::Test {
+class QueryScreenFixture : public TemporaryWorkspace {
 protected:
     static constexpr int kWaitMs = 10000;
 
@@ -37,6 +38,8 @@ protected:
                     const QStringList& columns = {QStringLiteral("createdDate"),
                                                   QStringLiteral("registrar")});
     void closeScreen();
+    // numbered names in a shown screen, their first rows drawn.
+    bool openWithNames(int count);
     // Names "n00000.<suffix>" and on.
     void addNumberedNames(int count, const QString& suffix = QStringLiteral("com"));
     void add(const QStringList& names) { awaitTask(store->addNames(names)); }
@@ -54,6 +57,7 @@ protected:
     // Waits until the rows of the first page are drawn.
     bool waitForRows();
     bool waitForCounters(qint64 total);
+    bool waitForCached(int row);
     void clickCell(int row, int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
                    Qt::MouseButton button = Qt::LeftButton);
     QString shownText(int row, int column) const;
@@ -65,8 +69,6 @@ protected:
     QMenu* openRowMenu(int row);
     bool waitForRunnerIdle();
 
-    QTemporaryDir dir;
-    WorkspaceDatabase workspace;
     std::shared_ptr<Database> database;
     std::optional<QueryListStore> store;
     fakes::FakeWhoisServer whois;

@@ -34,17 +34,13 @@ void chooseFilter(QueryScreen& screen, const QString& label) {
 } // namespace
 
 TEST_F(QueryTableTest, ScrollingEndToEndKeepsOnlyABoundedNumberOfPages) {
-    addNumberedNames(6000);
-    openScreen();
-    ASSERT_TRUE(waitForCounters(6000));
-    ASSERT_TRUE(waitForRows());
+    ASSERT_TRUE(openWithNames(6000));
     QScrollBar* bar = tableOf(*screen)->verticalScrollBar();
     const int steps = 60;
     for (int step = 1; step <= steps; ++step) {
         bar->setValue(bar->maximum() * step / steps);
         const int shown = tableOf(*screen)->rowAt(tableOf(*screen)->viewport()->height() / 2);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return model()->cachedRow(shown).has_value(); }, kWaitMs))
-            << "row " << shown;
+        ASSERT_TRUE(waitForCached(shown)) << "row " << shown;
         EXPECT_LE(model()->cachedPageCount(), QueryTableModel::kMaxCachedPages);
     }
     EXPECT_EQ(shownText(5999, QueryTableModel::DomainColumn), u"n05999.com"_qs);
@@ -52,20 +48,17 @@ TEST_F(QueryTableTest, ScrollingEndToEndKeepsOnlyABoundedNumberOfPages) {
     const int passed = 2500;
     EXPECT_FALSE(model()->cachedRow(passed).has_value());
     tableOf(*screen)->scrollTo(model()->index(passed, 0), QAbstractItemView::PositionAtCenter);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model()->cachedRow(passed).has_value(); }, kWaitMs));
+    ASSERT_TRUE(waitForCached(passed));
     EXPECT_EQ(shownText(passed, QueryTableModel::DomainColumn), u"n02500.com"_qs);
 }
 
 TEST_F(QueryTableTest, AShortPageEndsTheTableWhereTheRowsEnd) {
-    addNumberedNames(450);
-    openScreen();
-    ASSERT_TRUE(waitForCounters(450));
-    ASSERT_TRUE(waitForRows());
+    ASSERT_TRUE(openWithNames(450));
     // Rows vanish behind the screen's back; the count it holds is now too large.
     exec(u"DELETE FROM query_results WHERE domain >= 'n00350.com'"_qs);
     tableOf(*screen)->scrollToBottom();
     ASSERT_TRUE(QTest::qWaitFor([&] { return model()->total() == 350; }, kWaitMs));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model()->cachedRow(349).has_value(); }, kWaitMs));
+    ASSERT_TRUE(waitForCached(349));
     EXPECT_EQ(shownText(349, QueryTableModel::DomainColumn), u"n00349.com"_qs);
 }
 
@@ -151,10 +144,7 @@ TEST_F(QueryTableTest, ShiftClickAfterADescendingSortSelectsExactlyTheRowsShown)
 }
 
 TEST_F(QueryTableTest, ADatabaseErrorWhileLoadingShowsANoticeAndTheTableRecovers) {
-    addNumberedNames(600);
-    openScreen();
-    ASSERT_TRUE(waitForCounters(600));
-    ASSERT_TRUE(waitForRows());
+    ASSERT_TRUE(openWithNames(600));
     exec(u"ALTER TABLE query_results RENAME TO query_results_away"_qs);
     tableOf(*screen)->scrollToBottom();
     ASSERT_TRUE(
@@ -169,7 +159,7 @@ TEST_F(QueryTableTest, ADatabaseErrorWhileLoadingShowsANoticeAndTheTableRecovers
     ASSERT_TRUE(waitForCounters(600));
     ASSERT_TRUE(waitForRows());
     tableOf(*screen)->scrollToBottom();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return model()->cachedRow(599).has_value(); }, kWaitMs));
+    ASSERT_TRUE(waitForCached(599));
     EXPECT_EQ(shownText(599, QueryTableModel::DomainColumn), u"n00599.com"_qs);
 }
 
