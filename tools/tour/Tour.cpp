@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QTest>
 
@@ -97,11 +98,13 @@ QImage Tour::capture() const {
     m_window.render(&painter);
     // Dialogs are windows of their own; draw them where they stand over the main window, with
     // the dimming a window-modal dialog casts.
+    // Pop-up menus are windows too; they cast no dimming.
     bool dimmed = false;
     for (QWidget* top : topLevels()) {
-        if (top == &m_window || !qobject_cast<QDialog*>(top))
+        const bool dialog = qobject_cast<QDialog*>(top) != nullptr;
+        if (top == &m_window || !(dialog || qobject_cast<QMenu*>(top)))
             continue;
-        if (!std::exchange(dimmed, true))
+        if (dialog && !std::exchange(dimmed, true))
             painter.fillRect(image.rect(), QColor(0, 0, 0, 90));
         const QPoint at = top->geometry().topLeft() - m_window.geometry().topLeft();
         top->render(&painter, at);
