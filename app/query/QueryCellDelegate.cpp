@@ -15,7 +15,7 @@ namespace kelvarn {
 
 namespace {
 
-constexpr int kPadding = 8;
+constexpr int kPadding = 6;
 constexpr int kMaxLines = 2;
 
 // The text laid out in width: at most kMaxLines lines, the last one cut with an ellipsis when

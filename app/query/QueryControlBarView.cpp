@@ -8,6 +8,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QVBoxLayout>
+
+#include "ui/Theme.h"
 
 namespace kelvarn {
 
@@ -21,9 +24,13 @@ NumberStepper* stepper(QWidget* parent, const QString& name, const QString& labe
     return control;
 }
 
-QLabel* counter(QWidget* parent, const QString& name) {
+QLabel* counter(QWidget* parent, const QString& name, const QColor& colour) {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
+    label->setMinimumWidth(48);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
     return label;
 }
 
@@ -50,9 +57,9 @@ QueryControlBarView::QueryControlBarView(QWidget* parent)
     deleteAll->setObjectName(QStringLiteral("deleteAllButton"));
     deleteAll->setProperty("danger", true);
 
-    m_total = counter(this, QStringLiteral("totalCount"));
-    m_success = counter(this, QStringLiteral("successCount"));
-    m_failed = counter(this, QStringLiteral("failedCount"));
+    m_total = counter(this, QStringLiteral("totalCount"), Theme::primary);
+    m_success = counter(this, QStringLiteral("successCount"), Theme::success);
+    m_failed = counter(this, QStringLiteral("failedCount"), Theme::danger);
     auto* all = new QRadioButton(QStringLiteral("全部"), this);
     all->setObjectName(QStringLiteral("scopeAll"));
     all->setChecked(true);
@@ -65,18 +72,34 @@ QueryControlBarView::QueryControlBarView(QWidget* parent)
     m_startStop->setObjectName(QStringLiteral("startStopButton"));
     m_startStop->setMinimumWidth(96);
 
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 10, 16, 10);
-    row->setSpacing(12);
-    for (QWidget* widget :
-         std::initializer_list<QWidget*>{m_concurrency, m_retries, m_delay, add, deleteAll})
-        row->addWidget(widget);
-    row->addStretch(1);
-    for (QWidget* widget : std::initializer_list<QWidget*>{
-             caption(this, QStringLiteral("总数")), m_total, caption(this, QStringLiteral("成功")),
-             m_success, caption(this, QStringLiteral("失败")), m_failed,
-             caption(this, QStringLiteral("查询:")), all, m_onlySelected, m_startStop})
-        row->addWidget(widget);
+    // Left group on the left, right group on the right, in two rows: one row of everything does
+    // not fit the work size.
+    auto* settings = new QHBoxLayout;
+    settings->setSpacing(16);
+    for (NumberStepper* control : {m_concurrency, m_retries, m_delay}) {
+        control->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+        settings->addWidget(control);
+    }
+    settings->addStretch(1);
+    for (const auto& [title, count] :
+         {std::pair{QStringLiteral("总数"), m_total}, std::pair{QStringLiteral("成功"), m_success},
+          std::pair{QStringLiteral("失败"), m_failed}}) {
+        settings->addWidget(caption(this, title));
+        settings->addWidget(count);
+    }
+    auto* commands = new QHBoxLayout;
+    commands->setSpacing(12);
+    commands->addWidget(add);
+    commands->addWidget(deleteAll);
+    commands->addStretch(1);
+    for (QWidget* widget : std::initializer_list<QWidget*>{caption(this, QStringLiteral("查询:")),
+                                                           all, m_onlySelected, m_startStop})
+        commands->addWidget(widget);
+    auto* rows = new QVBoxLayout(this);
+    rows->setContentsMargins(16, 10, 16, 10);
+    rows->setSpacing(8);
+    rows->addLayout(settings);
+    rows->addLayout(commands);
 
     connect(add, &QPushButton::clicked, this, &QueryControlBarView::addNamesClicked);
     connect(deleteAll, &QPushButton::clicked, this, &QueryControlBarView::deleteAllClicked);

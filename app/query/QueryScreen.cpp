@@ -14,10 +14,10 @@
 #include "ui/DeleteConfirmDialog.h"
 #include "ui/NoticeBar.h"
 #include "ui/OpenExportedFile.h"
+#include "ui/Theme.h"
 
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QFrame>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -68,9 +68,13 @@ QueryScreen::QueryScreen(WorkspaceDatabase& workspace, QueryRunner& runner,
     m_tableOrEmpty = new QStackedWidget(this);
     m_tableOrEmpty->addWidget(m_table);
     m_tableOrEmpty->addWidget(m_empty);
-    auto* divider = new QFrame(this);
+    auto* divider = new QWidget(this);
     divider->setObjectName(QStringLiteral("queryDivider"));
-    divider->setFrameShape(QFrame::HLine);
+    divider->setFixedHeight(1);
+    divider->setAutoFillBackground(true);
+    QPalette line = divider->palette();
+    line.setColor(QPalette::Window, Theme::border);
+    divider->setPalette(line);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

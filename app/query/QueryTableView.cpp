@@ -11,6 +11,7 @@ namespace kelvarn {
 namespace {
 
 constexpr int kCheckColumnWidth = 44;
+constexpr int kMinimumColumnWidth = 76;
 
 int weightOf(int column) {
     switch (column) {
@@ -57,17 +58,33 @@ void QueryTableView::fitColumns() {
     if (!model())
         return;
     const int columns = model()->columnCount();
+    // Narrow columns keep room for their header and a short status; the rest is shared by weight.
+    QList<int> widths(columns, 0);
+    widths[QueryTableModel::SelectColumn] = kCheckColumnWidth;
+    int room = std::max(0, viewport()->width() - kCheckColumnWidth);
     int weights = 0;
     for (int column = 1; column < columns; ++column)
         weights += weightOf(column);
-    const int room = std::max(0, viewport()->width() - kCheckColumnWidth);
-    setColumnWidth(QueryTableModel::SelectColumn, kCheckColumnWidth);
-    int used = 0;
     for (int column = 1; column < columns; ++column) {
-        const int width = column == columns - 1 ? room - used : room * weightOf(column) / weights;
-        setColumnWidth(column, width);
-        used += width;
+        if (room * weightOf(column) / weights < kMinimumColumnWidth) {
+            widths[column] = kMinimumColumnWidth;
+            room -= kMinimumColumnWidth;
+            weights -= weightOf(column);
+        }
     }
+    int used = 0;
+    int last = columns - 1;
+    while (last > 0 && widths[last] > 0)
+        --last;
+    for (int column = 1; column < columns; ++column) {
+        if (widths[column] > 0)
+            continue;
+        widths[column] =
+            column == last ? room - used : room * weightOf(column) / std::max(1, weights);
+        used += widths[column];
+    }
+    for (int column = 0; column < columns; ++column)
+        setColumnWidth(column, widths[column]);
 }
 
 void QueryTableView::resizeEvent(QResizeEvent* event) {

@@ -9,8 +9,10 @@
 #include "shell/HomeShell.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 
@@ -85,8 +87,10 @@ const StepRegistration steps{
     {QStringLiteral("22-query-filtered.png"),
      [](Tour& tour) {
          QueryScreen* screen = queryScreen(tour);
-         tour.settle(300);
-         tour.click(QStringLiteral("startStopButton"));
+         tour.settle(1500);
+         if (tour.find<QPushButton>(QStringLiteral("startStopButton"))->text() ==
+             QStringLiteral("停止查询"))
+             tour.click(QStringLiteral("startStopButton"));
          auto* filter = tour.require<QComboBox>(QStringLiteral("statusFilterCombo"));
          filter->setCurrentIndex(filter->findText(QStringLiteral("未注册")));
          waitForFirstRows(tour, screen, QStringLiteral("the unregistered rows"));
@@ -106,14 +110,32 @@ const StepRegistration steps{
              menu->close();
          tour.root()->homeShell()->setQueryTabValue(QStringLiteral("deleteTime"));
          openShellPage(tour, 1);
+         // A few new names, looked up for their deletion times, then only those shown.
          QueryScreen* screen = queryScreen(tour);
+         waitForFirstRows(tour, screen, QStringLiteral("the rows of the deletion-time page"));
+         const qint64 before = screen->tableModel()->total();
+         addNames(tour, {QStringLiteral("quarvo.com"), QStringLiteral("velmora-shop.net"),
+                         QStringLiteral("lanthe.com"), QStringLiteral("orvida.net"),
+                         QStringLiteral("brisco.com"), QStringLiteral("tavel.com")});
+         tour.click(QStringLiteral("addNamesConfirm"));
+         tour.waitUntil([&] { return screen->tableModel()->total() == before + 6; },
+                        QStringLiteral("the new names"));
+         tour.click(QStringLiteral("startStopButton"));
+         tour.settle(500);
+         tour.waitUntil(
+             [&] {
+                 return tour.find<QPushButton>(QStringLiteral("startStopButton"))->text() ==
+                        QStringLiteral("开始查询");
+             },
+             QStringLiteral("the end of the deletion-time run"), 30000);
          auto* filter = tour.require<QComboBox>(QStringLiteral("statusFilterCombo"));
-         filter->setCurrentIndex(filter->findText(QStringLiteral("待查询")));
-         waitForFirstRows(tour, screen, QStringLiteral("the rows still to look up"));
+         filter->setCurrentIndex(filter->findText(QStringLiteral("查询成功")));
+         waitForFirstRows(tour, screen, QStringLiteral("the names with deletion times"));
+         tour.settle(300);
      }},
     {QStringLiteral("25-query-add-names.png"),
      [](Tour& tour) {
-         addNames(tour, {QStringLiteral("quarvo.com"), QStringLiteral("velmora-shop.net"),
+         addNames(tour, {QStringLiteral("kestrel.com"), QStringLiteral("velmora-mall.net"),
                          QStringLiteral("品牌域名.com")});
      }},
 };
