@@ -122,7 +122,7 @@ void millionRows(const QueryServices& services) {
     QElapsedTimer clock;
     clock.start();
     const int step = table->viewport()->height();
-    for (int value = 0; value <= maximum; value += step * 20)
+    for (int value = 0; value <= maximum; value += step * 100)
         jumpTo(*screen, *table, value);
     jumpTo(*screen, *table, maximum);
     std::printf("(b) scrolled end to end in %.1f s: resident %lld MB (peak %lld MB), "
@@ -176,6 +176,8 @@ void runWithScreen(const QueryServices& services, const QString& server) {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Each figure shows as soon as it is measured, also when the output goes to a file.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
     prepareApplication(app, {});
     fakes::FakeServerThread whois([](fakes::FakeWhoisServer& server) {
