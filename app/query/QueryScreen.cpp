@@ -162,10 +162,24 @@ void QueryScreen::installRunnerCallbacks() {
 }
 
 QCoro::Task<void> QueryScreen::afterRunnerUpdate() {
+    // Ticks come once per finished row. While one refresh is under way the next ones fold into
+    // a single refresh after it, so a fast run does not flood the database with counts.
+    if (m_refreshing) {
+        m_refreshAgain = true;
+        co_return;
+    }
     QPointer<QueryScreen> self(this);
-    co_await m_model->reloadCachedPages();
-    if (self)
+    m_refreshing = true;
+    do {
+        m_refreshAgain = false;
+        co_await m_model->reloadCachedPages();
+        if (!self)
+            co_return;
         co_await refreshCounters();
+        if (!self)
+            co_return;
+    } while (m_refreshAgain);
+    m_refreshing = false;
 }
 
 void QueryScreen::notify(const QString& text, bool error) {

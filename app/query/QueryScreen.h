@@ -104,6 +104,8 @@ private:
     qint64 m_failed = 0;
     qint64 m_selectedCount = 0;
     std::optional<int> m_lastClickedIndex;
+    bool m_refreshing = false;
+    bool m_refreshAgain = false;
 };
 
 } // namespace kelvarn
