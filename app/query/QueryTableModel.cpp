@@ -244,19 +244,26 @@ void QueryTableModel::dropPositionsFrom(qint64 first) {
 
 void QueryTableModel::setRowText(qint64 rowId, const QString& text) {
     m_progressText.insert(rowId, text);
-    m_progressRepaint.start();
+    scheduleProgressRepaint();
+}
+
+void QueryTableModel::scheduleProgressRepaint() {
+    // Started once and left to run: restarting it on every text would hold the repaint back for
+    // as long as texts keep coming, which in a fast run is the whole run.
+    if (!m_progressRepaint.isActive())
+        m_progressRepaint.start();
 }
 
 void QueryTableModel::clearRowText(qint64 rowId) {
     if (m_progressText.remove(rowId) > 0)
-        m_progressRepaint.start();
+        scheduleProgressRepaint();
 }
 
 void QueryTableModel::clearRowTexts() {
     if (m_progressText.isEmpty())
         return;
     m_progressText.clear();
-    m_progressRepaint.start();
+    scheduleProgressRepaint();
 }
 
 void QueryTableModel::markSelected(int position, bool selected) {

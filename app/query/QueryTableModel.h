@@ -94,6 +94,7 @@ private:
     void evictPages();
     void dropPositionsFrom(qint64 first);
     void emitRowsChanged(int from, int to);
+    void scheduleProgressRepaint();
     QString cellText(const QueryRow& row, int column) const;
     bool showsProgress(const QueryRow& row, int column) const;
 
