@@ -2,6 +2,10 @@
 
 #include "account/Logout.h"
 #include "generator/GeneratorScreen.h"
+#include "query/QueryListStore.h"
+#include "query/QueryRunner.h"
+#include "query/QueryScreen.h"
+#include "query/QueryServices.h"
 #include "separation/SeparationScreen.h"
 #include "settings/PromotionBannerView.h"
 #include "shell/ExpiryReminderDialog.h"
@@ -60,6 +64,10 @@ HomeShell::HomeShell(WorkspaceDatabase& database, QString displayName,
     , m_state(initialGeneratorState())
     , m_suffixList(defaultSuffixSettings()) {
     setObjectName(QStringLiteral("homeShell"));
+    WorkspaceDatabase* workspace = &m_database;
+    m_runner = std::make_unique<QueryRunner>(
+        QueryListStore(m_database.database()),
+        standardQueryServices([workspace](QString key) { return workspace->getSetting(key); }));
 
     m_navigation = new NavigationColumn(m_displayName, this);
     connect(m_navigation, &NavigationColumn::pageChosen, this, &HomeShell::showPage);
@@ -109,6 +117,7 @@ HomeShell::HomeShell(WorkspaceDatabase& database, QString displayName,
 HomeShell::~HomeShell() {
     // A renewal still on its way must neither hand a token to nor log out a closed shell.
     m_renewal.stop();
+    m_runner->stop();
     // The pages borrow the shell's state (paste box, ticks): they go before it, including one
     // that is already on its way out.
     qDeleteAll(m_pageArea->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
@@ -255,7 +264,9 @@ QWidget* HomeShell::makePage() {
     case Generator:
         return new GeneratorScreen(m_database, generatorLink(), m_pageArea);
     case Query:
-        return makeUnderConstructionPage(m_pageArea);
+        return new QueryScreen(
+            m_database, *m_runner, visibleQueryColumns(), m_state.queryTabValue,
+            [this] { showPage(WatchList); }, m_pageArea);
     case Separation:
         return new SeparationScreen(m_pageArea);
     case WatchList:
@@ -318,6 +329,26 @@ QCoro::Task<void> HomeShell::reloadSuffixes() {
         ticks.insert(setting.suffix, m_state.suffixes.value(setting.suffix, false));
     m_state.suffixes = std::move(ticks);
     scheduleSave();
+}
+
+QStringList HomeShell::visibleQueryColumns() const {
+    if (m_state.queryTabValue == u"deleteTime")
+        return {QStringLiteral("deleteTime")};
+    static const QHash<QString, QString> columnOfField{
+        {QStringLiteral("regDate"), QStringLiteral("createdDate")},
+        {QStringLiteral("expDate"), QStringLiteral("expiryDate")},
+        {QStringLiteral("registrar"), QStringLiteral("registrar")},
+        {QStringLiteral("registryName"), QStringLiteral("registrant")},
+        {QStringLiteral("registryEmail"), QStringLiteral("email")},
+        {QStringLiteral("status"), QStringLiteral("domainStatus")},
+        {QStringLiteral("nameServer"), QStringLiteral("nameServers")},
+    };
+    QStringList columns;
+    for (const QString& field : m_state.whoisFields) {
+        if (const auto column = columnOfField.constFind(field); column != columnOfField.cend())
+            columns.append(*column);
+    }
+    return columns;
 }
 
 } // namespace kelvarn

@@ -12,10 +12,12 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 
 namespace kelvarn {
 
 class NavigationColumn;
+class QueryRunner;
 class WorkspaceDatabase;
 
 // The shell's delays; tests shorten them.
@@ -74,6 +76,8 @@ private:
     void buildPage();
     QWidget* makePage();
     GeneratorShellLink generatorLink();
+    // The query page's optional columns: the deletion time alone, or the chosen WHOIS fields.
+    QStringList visibleQueryColumns() const;
     QCoro::Task<void> reloadSuffixes();
 
     WorkspaceDatabase& m_database;
@@ -94,6 +98,8 @@ private:
     QTimer m_settingsKeyTimer;
     TokenRenewalTimer m_renewal;
 
+    // The workspace's one batch runner; it outlives the query page, so a run goes on elsewhere.
+    std::unique_ptr<QueryRunner> m_runner;
     NavigationColumn* m_navigation = nullptr;
     QWidget* m_bannerSlot = nullptr;
     QWidget* m_pageArea = nullptr;

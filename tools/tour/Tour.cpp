@@ -98,6 +98,7 @@ QImage Tour::capture() const {
     m_window.render(&painter);
     // Dialogs are windows of their own; draw them where they stand over the main window, with
     // the dimming a window-modal dialog casts.
+    // Pop-up menus are windows too; they cast no dimming.
     bool dimmed = false;
     for (QWidget* top : topLevels()) {
         const bool popup = qobject_cast<QMenu*>(top) != nullptr;
