@@ -113,6 +113,12 @@ QueryScreen::QueryScreen(WorkspaceDatabase& workspace, QueryRunner& runner,
 }
 
 QueryScreen::~QueryScreen() {
+    leave();
+}
+
+void QueryScreen::leave() {
+    if (std::exchange(m_left, true))
+        return;
     // The runner outlives the page; it must neither call into it nor go on without anyone to
     // stop it. Lookups in flight still finish and are written.
     m_runner.setCallbacks({});

@@ -43,6 +43,10 @@ public:
                 QString mode, std::function<void()> onWatchListAdded, QWidget* parent = nullptr);
     ~QueryScreen() override;
 
+    // The page is left: the run stops and the runner stops calling into this screen, at once,
+    // before the next page (which may be another query screen) takes the runner over.
+    void leave();
+
     QueryTableModel* tableModel() const { return m_model; }
     void setExportPathChooser(ExportPathChooser chooser) {
         m_chooseExportPath = std::move(chooser);
@@ -59,6 +63,7 @@ public:
 
 private:
     void installRunnerCallbacks();
+    bool m_left = false;
     void showCounts();
     void showRunning();
     void notify(const QString& text, bool error = false);

@@ -246,6 +246,8 @@ QCoro::Task<void> HomeShell::save() {
 void HomeShell::buildPage() {
     // The page that leaves keeps no state; it may be the sender of the change, so it goes later.
     if (m_pageWidget) {
+        if (auto* query = qobject_cast<QueryScreen*>(m_pageWidget.data()))
+            query->leave();
         m_pageWidget->hide();
         m_pageWidget->deleteLater();
     }

@@ -111,7 +111,7 @@ const StepRegistration steps{
              menu->close();
          tour.root()->homeShell()->setQueryTabValue(QStringLiteral("deleteTime"));
          openShellPage(tour, 1);
-         // A few new names added on the deletion-time page.
+         // A few new names, looked up for their deletion times, then only those shown.
          QueryScreen* screen = queryScreen(tour);
          waitForFirstRows(tour, screen, QStringLiteral("the rows of the deletion-time page"));
          const qint64 before = screen->tableModel()->total();
@@ -121,7 +121,17 @@ const StepRegistration steps{
          tour.click(QStringLiteral("addNamesConfirm"));
          tour.waitUntil([&] { return screen->tableModel()->total() == before + 6; },
                         QStringLiteral("the new names"));
-         waitForFirstRows(tour, screen, QStringLiteral("the rows of the deletion-time page"));
+         tour.click(QStringLiteral("startStopButton"));
+         tour.settle(500);
+         tour.waitUntil(
+             [&] {
+                 return tour.find<QPushButton>(QStringLiteral("startStopButton"))->text() ==
+                        QStringLiteral("开始查询");
+             },
+             QStringLiteral("the end of the deletion-time run"), 60000);
+         auto* filter = tour.require<QComboBox>(QStringLiteral("statusFilterCombo"));
+         filter->setCurrentIndex(filter->findText(QStringLiteral("查询成功")));
+         waitForFirstRows(tour, screen, QStringLiteral("the names with deletion times"));
          tour.settle(300);
      }},
     {QStringLiteral("25-query-add-names.png"),
