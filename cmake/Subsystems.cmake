@@ -57,13 +57,17 @@ function(kelvarn_test name)
 endfunction()
 
 # Adds a Google Benchmark executable bench_<name> from every .cpp of the current folder; with
-# QT_MAIN it gets the shared main that starts a QCoreApplication first.
+# QT_MAIN it gets the shared main that starts a QCoreApplication first, with WIDGETS_MAIN the same
+# main with a QApplication, offscreen, in the application's look.
 function(kelvarn_bench name)
-    cmake_parse_arguments(ARG "QT_MAIN" "" "LIBS" ${ARGN})
+    cmake_parse_arguments(ARG "QT_MAIN;WIDGETS_MAIN" "" "LIBS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-    if(ARG_QT_MAIN)
+    if(ARG_QT_MAIN OR ARG_WIDGETS_MAIN)
         list(APPEND sources ${CMAKE_SOURCE_DIR}/bench/support/QtBenchMain.cpp)
     endif()
     add_executable(bench_${name} ${sources})
     target_link_libraries(bench_${name} PRIVATE kelvarn_policy ${ARG_LIBS})
+    if(ARG_WIDGETS_MAIN)
+        target_compile_definitions(bench_${name} PRIVATE KELVARN_BENCH_WIDGETS)
+    endif()
 endfunction()

@@ -1,7 +1,6 @@
 #include "query/QueryScreen.h"
 
 #include "files/QueryExport.h"
-#include "query/AddNamesDialog.h"
 #include "query/QueryColumns.h"
 #include "query/QueryControlBarView.h"
 #include "query/QueryExportDialog.h"
@@ -13,6 +12,7 @@
 #include "storage/WorkspaceDatabase.h"
 #include "ui/DeleteConfirmDialog.h"
 #include "ui/FileChoiceDialog.h"
+#include "ui/NameListDialog.h"
 #include "ui/NoticeBar.h"
 #include "ui/Theme.h"
 
@@ -445,7 +445,8 @@ QCoro::Task<void> QueryScreen::runAction(QueryActionBarView::Action action) {
 
 QCoro::Task<void> QueryScreen::addNames() {
     QPointer<QueryScreen> self(this);
-    const std::optional<QStringList> names = co_await AddNamesDialog::ask(this);
+    const std::optional<QStringList> names = co_await NameListDialog::ask(
+        this, {QStringLiteral("addNames"), QStringLiteral("添加域名"), 480, 260});
     if (!self || !names)
         co_return;
     QStringList kept;

@@ -10,9 +10,9 @@
 #include "ui/BusySpinner.h"
 #include "ui/DeleteConfirmDialog.h"
 #include "ui/FileChoiceDialog.h"
+#include "ui/NameListDialog.h"
 #include "ui/NoticeBar.h"
 #include "ui/Theme.h"
-#include "watchlist/WatchAddDialog.h"
 #include "watchlist/WatchFilterView.h"
 #include "watchlist/WatchLookups.h"
 #include "watchlist/WatchSummaryView.h"
@@ -404,7 +404,8 @@ QCoro::Task<void> WatchListScreen::refreshCounts() {
 QCoro::Task<void> WatchListScreen::addNames() {
     QPointer<WatchListScreen> self = this;
     WatchListStore store = m_store;
-    const std::optional<QStringList> typed = co_await WatchAddDialog::ask(this);
+    const std::optional<QStringList> typed = co_await NameListDialog::ask(
+        this, {QStringLiteral("watchAdd"), QStringLiteral("添加关注"), 460, 220});
     if (!self || !typed)
         co_return;
     QList<WatchRow> rows;

@@ -7,12 +7,10 @@
 #include "generator/PrefixListModel.h"
 #include "generator/PrefixStore.h"
 #include "settings/SensitiveWordFilter.h"
-#include "shell/ApplicationModule.h"
 #include "storage/AppDataDir.h"
 #include "storage/WorkspaceDatabase.h"
 #include "support/LatenessProbe.h"
 
-#include <QApplication>
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -155,16 +153,3 @@ BENCHMARK(BM_ScrollMillionStoredPrefixes)
     ->UseRealTime();
 
 } // namespace
-
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    prepareApplication(app, {});
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -1,7 +1,7 @@
 // The control bar and the empty table: steppers, start with nothing to run, adding names.
 #include "QueryScreenFixture.h"
 
-#include "query/AddNamesDialog.h"
+#include "ui/NameListDialog.h"
 #include "ui/NumberStepper.h"
 
 #include <QApplication>
@@ -115,8 +115,8 @@ TEST_F(QueryControlsTest, AddedNamesAreNormalisedAndLinesWithoutADotNeverLeaveTh
     EXPECT_EQ(model()->total(), 2);
 }
 
-TEST(AddNamesDialog, KeepsTrimmedLinesWithADot) {
-    EXPECT_EQ(AddNamesDialog::namesIn(u"a.com\r\n\r\n b.net \n\nx\r.\r"_qs),
+TEST(NameListDialog, KeepsTrimmedLinesWithADot) {
+    EXPECT_EQ(NameListDialog::namesIn(u"a.com\r\n\r\n b.net \n\nx\r.\r"_qs),
               (QStringList{u"a.com"_qs, u"b.net"_qs, u"."_qs}));
 }
 

@@ -1,5 +1,6 @@
-#include "query/AddNamesDialog.h"
+#include "ui/NameListDialog.h"
 
+#include "storage/TextLines.h"
 #include "ui/DialogAwait.h"
 #include "ui/DialogFrame.h"
 
@@ -7,43 +8,40 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace kelvarn {
 
-AddNamesDialog::AddNamesDialog(QWidget* parent)
+NameListDialog::NameListDialog(QWidget* parent, const NameListRequest& request)
     : QDialog(parent) {
-    const DialogFrame frame = DialogFrame::build(*this, QStringLiteral("addNamesDialog"), 480);
-    frame.title->setText(QStringLiteral("添加域名"));
+    const DialogFrame frame =
+        DialogFrame::build(*this, request.name + QStringLiteral("Dialog"), request.width);
+    frame.title->setText(request.title);
     frame.message->hide();
     m_text = new QPlainTextEdit(this);
-    m_text->setObjectName(QStringLiteral("addNamesText"));
+    m_text->setObjectName(request.name + QStringLiteral("Text"));
     m_text->setPlaceholderText(QStringLiteral("每行一个域名"));
-    m_text->setMinimumHeight(260);
+    m_text->setMinimumHeight(request.textHeight);
     frame.body->insertWidget(frame.body->indexOf(frame.message) + 1, m_text);
     setFocusProxy(m_text);
     auto* cancel = DialogFrame::addButton(frame, *this, QStringLiteral("取消"),
-                                          QStringLiteral("addNamesCancel"));
+                                          request.name + QStringLiteral("Cancel"));
     auto* confirm = DialogFrame::addButton(frame, *this, QStringLiteral("确定"),
-                                           QStringLiteral("addNamesConfirm"), "primary");
+                                           request.name + QStringLiteral("Confirm"), "primary");
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(confirm, &QPushButton::clicked, this, &QDialog::accept);
 }
 
-QStringList AddNamesDialog::namesIn(const QString& text) {
-    static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]+"));
-    QStringList names;
-    for (const QString& line : text.split(lineBreaks, Qt::SkipEmptyParts)) {
-        const QString name = line.trimmed();
-        if (!name.isEmpty() && name.contains(u'.'))
-            names.append(name);
-    }
+QStringList NameListDialog::namesIn(QStringView text) {
+    QStringList names = trimmedLines(text);
+    names.removeIf([](const QString& name) { return !name.contains(u'.'); });
     return names;
 }
 
-QCoro::Task<std::optional<QStringList>> AddNamesDialog::ask(QWidget* parent) {
-    QPointer<AddNamesDialog> dialog = new AddNamesDialog(parent);
+QCoro::Task<std::optional<QStringList>> NameListDialog::ask(QWidget* parent,
+                                                            NameListRequest request) {
+    QPointer<NameListDialog> dialog = new NameListDialog(parent, request);
+    // The dialog deletes itself once closed, so the names are read when it is accepted.
     std::optional<QStringList> names;
     connect(dialog, &QDialog::accepted, dialog,
             [&names, dialog] { names = namesIn(dialog->m_text->toPlainText()); });
