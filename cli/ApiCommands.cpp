@@ -51,10 +51,14 @@ QCoro::Task<int> deletionTimesCommand(QStringList names) {
     }
     const QHash<QString, LookupResult> results = co_await lookupDeletionTimes(names);
     QJsonObject output;
-    for (auto it = results.cbegin(); it != results.cend(); ++it)
+    bool anyAnswered = false;
+    for (auto it = results.cbegin(); it != results.cend(); ++it) {
         output.insert(it.key(), it->toJson());
+        anyAnswered = anyAnswered || it->success;
+    }
     cli::printOut(compactJson(output));
-    co_return 0;
+    // A script that asked must learn when the backend answered none of its names.
+    co_return anyAnswered ? 0 : 1;
 }
 
 const cli::CommandRegistration apiRegistration("api", "api get|post PATH [KEY=VALUE]...",
