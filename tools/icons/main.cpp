@@ -83,6 +83,12 @@ std::vector<Picture> pictures() {
         all.push_back(
             {std::string(name) + "-hover", lineIcon(glyph, kSettingsSide, kPrimary, 1.7)});
     }
+    // The program's icon for desktop menus and launchers (installed as the icon theme's
+    // kelvarn.png), drawn at each size the theme offers rather than scaled down from one.
+    for (const int side : {16, 32, 48, 64, 128, 256})
+        all.push_back({"app-icon-" + std::to_string(side), [side] {
+                           return drawLogo(side);
+                       }});
     return all;
 }
 
