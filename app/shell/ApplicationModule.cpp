@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QDebug>
+#include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -80,6 +81,9 @@ void prepareApplication(QApplication& application, const QStringList& arguments)
     if (dataDir >= 0 && dataDir + 1 < arguments.size())
         setAppDataDirOverride(arguments.at(dataDir + 1));
     QCoreApplication::setApplicationName(QStringLiteral("kelvarn"));
+    // Ties the window to the installed desktop entry, so Wayland shells show its name and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("kelvarn"));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/img/logo-100.png")));
     installChineseTexts(application);
     Theme::applyTheme(application);
 }
