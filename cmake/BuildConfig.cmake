@@ -50,8 +50,7 @@ else()
     set(KELVARN_RELEASE_BUILD false)
 endif()
 
-set(KELVARN_VERSION_TEXT "4.0.3")
-set(KELVARN_VERSION_CODE 403)
+include(${CMAKE_CURRENT_LIST_DIR}/ProductIdentity.cmake)
 set(KELVARN_API_VERSION "S40003")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/BuildConfig.h.in
     ${CMAKE_BINARY_DIR}/generated/BuildConfig.h @ONLY)

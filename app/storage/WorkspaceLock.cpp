@@ -10,7 +10,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #ifdef Q_OS_WIN
-#include <qt_windows.h>
+#include "win32/WorkspaceFileLock.h"
 #else
 #include <fcntl.h>
 #include <sys/file.h>
@@ -29,39 +29,15 @@ QByteArray pidLine() {
 #ifdef Q_OS_WIN
 
 qintptr lockFile(const QString& path) {
-    // No FILE_SHARE_DELETE: while any process has the file open, nobody can delete it, so a
-    // release never removes the file another process is locking.
-    HANDLE file = CreateFileW(reinterpret_cast<LPCWSTR>(path.utf16()), GENERIC_READ | GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return -1;
-    OVERLAPPED whole{};
-    DWORD written = 0;
     const QByteArray line = pidLine();
-    const bool ok =
-        LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD,
-                   &whole) &&
-        SetFilePointer(file, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
-        SetEndOfFile(file) &&
-        WriteFile(file, line.constData(), static_cast<DWORD>(line.size()), &written, nullptr) &&
-        FlushFileBuffers(file);
-    if (!ok) {
-        CloseHandle(file);
-        return -1;
-    }
-    return reinterpret_cast<qintptr>(file);
+    return win32::lockWorkspaceFile(
+               reinterpret_cast<const wchar_t*>(path.utf16()),
+               std::string_view(line.constData(), static_cast<size_t>(line.size())))
+        .value_or(-1);
 }
 
-// The only release on Windows, and its order is forced: a file that a handle still has open
-// cannot be deleted, so the lock and the handle go first. The delete then fails, harmlessly, when
-// another process has opened the file meanwhile: the file now serves that process's lock.
 void releaseLockFile(const QString& path, qintptr handle) {
-    auto file = reinterpret_cast<HANDLE>(handle);
-    OVERLAPPED whole{};
-    UnlockFileEx(file, 0, MAXDWORD, MAXDWORD, &whole);
-    CloseHandle(file);
-    DeleteFileW(reinterpret_cast<LPCWSTR>(path.utf16()));
+    win32::releaseWorkspaceFile(reinterpret_cast<const wchar_t*>(path.utf16()), handle);
 }
 
 #else

@@ -1,10 +1,13 @@
 // kelvarn-icons OUTDIR: writes every picture the application shows as OUTDIR/<name>.png.
+// kelvarn-icons --ico FILE: writes the program icon of kelvarn.exe.
 
 #include "Glyphs.h"
 #include "Grid.h"
+#include "IcoWriter.h"
 #include "Pictures.h"
 
 #include <QDir>
+#include <QFile>
 #include <QPainter>
 
 #include <cstdio>
@@ -92,11 +95,27 @@ std::vector<Picture> pictures() {
     return all;
 }
 
+// The logo drawn afresh at each size Windows picks from, for the taskbar, title bar, Explorer and
+// the desktop at every scaling.
+int writeProgramIcon(const char* file) {
+    QList<QImage> sizes;
+    for (const int side : {16, 20, 24, 32, 40, 48, 64, 128, 256})
+        sizes.append(drawLogo(side));
+    QFile out(QString::fromLocal8Bit(file));
+    if (!out.open(QIODevice::WriteOnly) || out.write(icoFile(sizes)) < 0 || !out.flush()) {
+        std::fprintf(stderr, "kelvarn-icons: cannot write %s\n", file);
+        return 1;
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--ico")
+        return writeProgramIcon(argv[2]);
     if (argc != 2) {
-        std::fprintf(stderr, "usage: kelvarn-icons OUTDIR\n");
+        std::fprintf(stderr, "usage: kelvarn-icons OUTDIR | kelvarn-icons --ico FILE\n");
         return 2;
     }
     const QDir out(QString::fromLocal8Bit(argv[1]));
