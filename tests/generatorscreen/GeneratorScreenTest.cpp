@@ -154,8 +154,10 @@ TEST_F(GeneratorScreenTest, GeneratesEveryLeftWordWithEveryRightWordInOrderAndPa
     // The run saved the boxes, which a new screen puts back.
     delete screen;
     openScreen();
-    EXPECT_EQ(child<QPlainTextEdit>(QStringLiteral("leftWordsBox"))->toPlainText(),
-              QStringLiteral("ai\ngo\n"));
+    // The boxes come back from the workspace after the dictionaries, so they are waited for.
+    QPlainTextEdit* leftBox = child<QPlainTextEdit>(QStringLiteral("leftWordsBox"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !leftBox->toPlainText().isEmpty(); }));
+    EXPECT_EQ(leftBox->toPlainText(), QStringLiteral("ai\ngo\n"));
 }
 
 TEST_F(GeneratorScreenTest, EmptyBoxesAndEmptyDirectPrefixesAreRefusedWithTheirNotices) {
