@@ -4,8 +4,8 @@
 #include "storage/WorkspaceDatabase.h"
 #include "storage/WorkspaceRegistry.h"
 #include "ui/NoticeBar.h"
+#include "ui/ToggleSwitch.h"
 
-#include <QCheckBox>
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,16 +48,15 @@ WorkspaceManagementView::WorkspaceManagementView(const WorkspaceDatabase& databa
 
     auto* switchRow = new QHBoxLayout;
     auto* switchLabel = new QLabel(QStringLiteral("登录时选择工作空间："), this);
-    m_pickerAtLogin = new QCheckBox(this);
+    m_pickerAtLogin = new ToggleSwitch(this);
     m_pickerAtLogin->setObjectName(QStringLiteral("pickerAtLoginSwitch"));
-    m_pickerAtLogin->setProperty("switch", true);
     m_pickerAtLogin->setEnabled(false);
     switchLabel->setBuddy(m_pickerAtLogin);
     switchRow->addWidget(switchLabel);
     switchRow->addWidget(m_pickerAtLogin);
     switchRow->addStretch(1);
     layout->addLayout(switchRow);
-    connect(m_pickerAtLogin, &QCheckBox::clicked, this,
+    connect(m_pickerAtLogin, &ToggleSwitch::clicked, this,
             [this](bool checked) { setPickerAtLogin(checked); });
 
     m_list = new QWidget(this);
@@ -92,6 +91,7 @@ QCoro::Task<void> WorkspaceManagementView::load() {
         m_pickerAtLogin->setEnabled(true);
         m_loaded = true;
         showRows();
+        Q_EMIT loaded();
     } catch (const std::exception& error) {
         // The block stays as it is, its switch disabled, until the page is opened again.
         qWarning().noquote() << "Reading the workspaces failed:" << QString::fromUtf8(error.what());

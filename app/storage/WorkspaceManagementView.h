@@ -6,12 +6,12 @@
 #include <QList>
 #include <QWidget>
 
-class QCheckBox;
 class QLabel;
 class QVBoxLayout;
 
 namespace kelvarn {
 
+class ToggleSwitch;
 class WorkspaceDatabase;
 
 // The workspace block of the software settings: whether the picker shows at login, and the
@@ -26,6 +26,10 @@ public:
 
     bool isLoaded() const { return m_loaded; }
 
+Q_SIGNALS:
+    // The switch and the rows show what is stored.
+    void loaded();
+
 private:
     QCoro::Task<void> load();
     QCoro::Task<void> setPickerAtLogin(bool show);
@@ -38,7 +42,7 @@ private:
     QString m_uid;
     QList<Workspace> m_workspaces;
     bool m_loaded = false;
-    QCheckBox* m_pickerAtLogin = nullptr;
+    ToggleSwitch* m_pickerAtLogin = nullptr;
     QWidget* m_list = nullptr;
     QVBoxLayout* m_rows = nullptr;
 };
