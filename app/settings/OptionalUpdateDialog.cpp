@@ -11,7 +11,8 @@ OptionalUpdateDialog::OptionalUpdateDialog(QWidget* parent, const ReleaseInfo& r
           parent, {QStringLiteral("optionalUpdate"), 40, 40, QStringLiteral("下载失败，请重试")},
           release.verUrl, release.verName, notesOf(release)) {
     title()->setTextFormat(Qt::RichText);
-    title()->setText(QStringLiteral("<b>VelmoraQuarvo软件</b> for Windows ") +
+    // "for Windows" and the version stay together when the line has to wrap.
+    title()->setText(QStringLiteral("<b>VelmoraQuarvo软件</b> for&nbsp;Windows&nbsp;") +
                      release.verName.toHtmlEscaped());
 
     auto* later = new QPushButton(QStringLiteral("稍后再说"), this);

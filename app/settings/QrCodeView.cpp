@@ -2,6 +2,8 @@
 
 #include <QPainter>
 
+#include <cmath>
+
 namespace kelvarn {
 
 namespace {
@@ -22,15 +24,17 @@ void QrCodeView::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), Qt::white);
     if (m_matrix.size == 0)
         return;
-    // Whole pixels per module keep the edges sharp for the scanner; what is left over is shared
-    // out around the code.
-    const int inner = kSide - 2 * kMargin;
-    const int module = std::max(1, inner / m_matrix.size);
-    const int origin = (kSide - module * m_matrix.size) / 2;
+    // The code fills the square inside the margin. Module edges are rounded to whole pixels, so
+    // modules differ by at most one pixel and no seams show between them.
+    const double module = static_cast<double>(kSide - 2 * kMargin) / m_matrix.size;
+    const auto edge = [module](int index) {
+        return kMargin + static_cast<int>(std::lround(index * module));
+    };
     for (int row = 0; row < m_matrix.size; ++row) {
         for (int column = 0; column < m_matrix.size; ++column) {
             if (m_matrix.isDark(column, row))
-                painter.fillRect(origin + column * module, origin + row * module, module, module,
+                painter.fillRect(QRect(QPoint(edge(column), edge(row)),
+                                       QPoint(edge(column + 1) - 1, edge(row + 1) - 1)),
                                  Qt::black);
         }
     }

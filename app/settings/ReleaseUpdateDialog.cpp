@@ -21,6 +21,7 @@ constexpr qreal kCornerRadius = 16;
 // The header picture is 400 × 120; it is drawn across the dialog's width.
 constexpr int kHeaderWidth = 400;
 constexpr int kHeaderHeight = 120;
+constexpr int kArrowShare = 32; // percent of the header's width, from the right
 
 void restyle(QWidget* widget) {
     widget->style()->unpolish(widget);
@@ -80,7 +81,11 @@ ReleaseUpdateDialog::ReleaseUpdateDialog(QWidget* parent, ReleaseUpdateLook look
     const int margin = m_look.innerMargin;
     layout->setContentsMargins(margin, 0, margin, margin);
     layout->setSpacing(14);
-    layout->addWidget(m_title);
+    // The picture's arrow takes the right third of the header; the title wraps before it.
+    auto* titleRow = new QHBoxLayout;
+    titleRow->addWidget(m_title, 1);
+    titleRow->addSpacing(width() * kArrowShare / 100 - margin);
+    layout->addLayout(titleRow);
     layout->addSpacing(6);
     layout->addWidget(m_notesBox);
     layout->addWidget(m_status);

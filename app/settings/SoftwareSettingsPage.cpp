@@ -32,9 +32,7 @@ const QString kCopyright = QStringLiteral("© 2019-2026 Kelvarn 工作室");
 const QString kNoUser = QStringLiteral("管理员");
 
 QLabel* rowLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text + QStringLiteral("："), parent);
-    label->setProperty("role", QStringLiteral("hint"));
-    return label;
+    return new QLabel(text + QStringLiteral("："), parent);
 }
 
 QLabel* rowValue(const QString& objectName, const QString& text, QWidget* parent) {
@@ -90,8 +88,10 @@ SoftwareSettingsPage::SoftwareSettingsPage(const WorkspaceDatabase& database, QW
                     1, 1);
     rows->addWidget(rowLabel(QStringLiteral("版权所有"), m_content), 2, 0);
     rows->addWidget(rowValue(QStringLiteral("copyrightLine"), kCopyright, m_content), 2, 1);
-    auto* wechatLabel = new QLabel(QStringLiteral("查询完成微信提醒："), m_content);
+    auto* wechatLabel = rowLabel(QStringLiteral("查询完成微信提醒"), m_content);
     wechatLabel->setBuddy(m_wechatNotice);
+    // The values start where the workspace block's switch does, below its longer label.
+    rows->setColumnMinimumWidth(0, WorkspaceManagementView::switchLabelWidth(*wechatLabel));
     rows->addWidget(wechatLabel, 3, 0);
     rows->addWidget(m_wechatNotice, 3, 1, Qt::AlignLeft | Qt::AlignVCenter);
 
@@ -109,8 +109,9 @@ SoftwareSettingsPage::SoftwareSettingsPage(const WorkspaceDatabase& database, QW
     contentLayout->setContentsMargins(0, 0, 0, 0);
     contentLayout->setSpacing(20);
     contentLayout->addLayout(rows);
-    contentLayout->addWidget(m_workspaces, 1);
+    contentLayout->addWidget(m_workspaces);
     contentLayout->addLayout(foot);
+    contentLayout->addStretch(1);
     m_content->hide();
 
     connect(m_wechatNotice, &ToggleSwitch::clicked, this,

@@ -8,6 +8,7 @@
 
 #include <QDebug>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -19,6 +20,9 @@
 namespace kelvarn {
 
 namespace {
+
+const QString kSwitchLabel = QStringLiteral("登录时选择工作空间：");
+constexpr int kSwitchSpacing = 8;
 
 QPushButton* rowButton(QWidget* row, const QString& text, const QString& objectName,
                        const char* role) {
@@ -47,7 +51,8 @@ WorkspaceManagementView::WorkspaceManagementView(const WorkspaceDatabase& databa
     layout->addWidget(heading);
 
     auto* switchRow = new QHBoxLayout;
-    auto* switchLabel = new QLabel(QStringLiteral("登录时选择工作空间："), this);
+    switchRow->setSpacing(kSwitchSpacing);
+    auto* switchLabel = new QLabel(kSwitchLabel, this);
     m_pickerAtLogin = new ToggleSwitch(this);
     m_pickerAtLogin->setObjectName(QStringLiteral("pickerAtLoginSwitch"));
     m_pickerAtLogin->setEnabled(false);
@@ -69,6 +74,10 @@ WorkspaceManagementView::WorkspaceManagementView(const WorkspaceDatabase& databa
     layout->addStretch(1);
 
     load();
+}
+
+int WorkspaceManagementView::switchLabelWidth(const QWidget& like) {
+    return like.fontMetrics().horizontalAdvance(kSwitchLabel);
 }
 
 QCoro::Task<void> WorkspaceManagementView::load() {
@@ -174,6 +183,10 @@ QWidget* WorkspaceManagementView::makeRow(const Workspace& workspace) {
     layout->setContentsMargins(14, 0, 14, 0);
     layout->setSpacing(10);
 
+    auto* icon = new QLabel(row);
+    icon->setObjectName(QStringLiteral("managedWorkspaceIcon"));
+    icon->setPixmap(QIcon(QStringLiteral(":/assets/img/folder.png")).pixmap(20, 20));
+    layout->addWidget(icon);
     auto* name = new QLabel(row);
     name->setObjectName(QStringLiteral("managedWorkspaceName"));
     name->setText(name->fontMetrics().elidedText(workspace.name, Qt::ElideRight, 320));

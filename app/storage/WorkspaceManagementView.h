@@ -25,6 +25,9 @@ public:
     explicit WorkspaceManagementView(const WorkspaceDatabase& database, QWidget* parent = nullptr);
 
     bool isLoaded() const { return m_loaded; }
+    // The width of the label before the switch in the font of like, so that rows above the
+    // block can line their values up with the switch.
+    static int switchLabelWidth(const QWidget& like);
 
 Q_SIGNALS:
     // The switch and the rows show what is stored.

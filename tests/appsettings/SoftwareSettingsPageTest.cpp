@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QSignalSpy>
+#include <QTextDocumentFragment>
 #include <httplib.h>
 
 using namespace kelvarn;
@@ -302,8 +303,9 @@ TEST_F(UpdateCheckTest, ANewerReleaseDownloadsWithProgressAndHandsOverToTheInsta
     checkForUpdate();
     auto* title = awaitShown<QLabel>(QStringLiteral("optionalUpdateTitle"));
     ASSERT_NE(title, nullptr);
-    EXPECT_TRUE(title->text().contains(QStringLiteral("VelmoraQuarvo软件")));
-    EXPECT_TRUE(title->text().endsWith(QStringLiteral("for Windows 4.0.5")));
+    const QString shownTitle =
+        QTextDocumentFragment::fromHtml(title->text()).toPlainText().replace(QChar(0xA0), u' ');
+    EXPECT_EQ(shownTitle, QStringLiteral("VelmoraQuarvo软件 for Windows 4.0.5"));
     EXPECT_EQ(shownWidget<QLabel>(QStringLiteral("optionalUpdateNotes"))->text(),
               QStringLiteral("修复已知问题，优化用户体验"));
     EXPECT_EQ(shownWidget(QStringLiteral("optionalUpdateStatus")), nullptr);
