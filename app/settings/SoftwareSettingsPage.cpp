@@ -117,7 +117,11 @@ SoftwareSettingsPage::SoftwareSettingsPage(const WorkspaceDatabase& database, QW
     connect(m_wechatNotice, &ToggleSwitch::clicked, this,
             [this](bool on) { switchWechatNotice(on); });
     connect(help, &QPushButton::clicked, this, &SoftwareSettingsPage::openHelp);
-    connect(check, &QPushButton::clicked, this, [this] { checkForUpdate(); });
+    connect(check, &QPushButton::clicked, this, [this, check] {
+        // One check at a time, or a double click would bring two dialogs.
+        check->setEnabled(false);
+        checkForUpdate(check);
+    });
     connect(m_workspaces, &WorkspaceManagementView::loaded, this,
             &SoftwareSettingsPage::finishLoading);
     load();
@@ -205,11 +209,12 @@ QCoro::Task<void> SoftwareSettingsPage::storeWechatNotice(QString userUid, bool 
     NoticeBar::post(this, {doneText, Notice::kResult});
 }
 
-QCoro::Task<void> SoftwareSettingsPage::checkForUpdate() {
+QCoro::Task<void> SoftwareSettingsPage::checkForUpdate(QWidget* button) {
     QPointer<SoftwareSettingsPage> self(this);
     const ManualUpdateCheck check = co_await checkForUpdateManually();
     if (!self)
         co_return;
+    button->setEnabled(true);
     if (!check.failure.isEmpty()) {
         NoticeBar::post(this,
                         {QStringLiteral("检查更新失败: ") + check.failure, Notice::kResult, true});

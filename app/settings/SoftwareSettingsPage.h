@@ -38,7 +38,7 @@ public:
 private:
     QCoro::Task<void> load();
     QCoro::Task<void> switchWechatNotice(bool on);
-    QCoro::Task<void> checkForUpdate();
+    QCoro::Task<void> checkForUpdate(QWidget* button);
     QCoro::Task<void> enableWechatNotice(QString userUid);
     // Stores the switch for the user, shows it, and tells doneText.
     QCoro::Task<void> storeWechatNotice(QString userUid, bool on, QString doneText);
