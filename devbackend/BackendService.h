@@ -3,6 +3,7 @@
 #include "CaptchaBook.h"
 #include "DevBackendOptions.h"
 #include "PromotionShelf.h"
+#include "ReleaseDelivery.h"
 #include "ReleaseShelf.h"
 #include "RsaKeyPair.h"
 #include "TokenRegistry.h"
@@ -44,6 +45,7 @@ public:
     const QString& baseUrl() const { return baseUrl_; }
     qint64 addUser(const QString& account, const QString& password, const QString& mobile);
     void publishRelease(int versionCode, const QString& versionName, int minimumVersionCode);
+    void setReleaseDelivery(ReleaseDeliveryMode mode) { delivery_.setMode(mode); }
     void print(const QString& line) const;
 
 private:
@@ -89,6 +91,7 @@ private:
     RsaKeyPair keys_;
     CaptchaBook captchas_;
     ReleaseShelf release_;
+    ReleaseDelivery delivery_;
     PromotionShelf promotions_;
     WordShelf words_;
     QHash<QString, int> failedLogins_;

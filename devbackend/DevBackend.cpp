@@ -63,6 +63,8 @@ int DevBackend::start() {
 void DevBackend::stop() {
     if (!server_)
         return;
+    // A download held halfway would keep its handler, and so the server, from ending.
+    service_->setReleaseDelivery(ReleaseDeliveryMode::Whole);
     server_->stop();
     if (thread_.joinable())
         thread_.join();
@@ -80,6 +82,10 @@ qint64 DevBackend::addUser(const QString& account, const QString& password, cons
 void DevBackend::publishRelease(int versionCode, const QString& versionName,
                                 int minimumVersionCode) {
     service_->publishRelease(versionCode, versionName, minimumVersionCode);
+}
+
+void DevBackend::setReleaseDelivery(ReleaseDeliveryMode mode) {
+    service_->setReleaseDelivery(mode);
 }
 
 } // namespace kelvarn::devbackend

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DevBackendOptions.h"
+#include "ReleaseDelivery.h"
 
 #include <QString>
 
@@ -33,6 +34,8 @@ public:
     // Offers a new release; a minimum version code above the client's makes its logins answer
     // tip 101 (update first).
     void publishRelease(int versionCode, const QString& versionName, int minimumVersionCode);
+    // How release archives are handed out from now on (whole, held halfway, corrupted).
+    void setReleaseDelivery(ReleaseDeliveryMode mode);
 
 private:
     std::unique_ptr<BackendService> service_;

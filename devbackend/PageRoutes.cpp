@@ -1,5 +1,6 @@
 // What the stand-in serves outside the signed API: the WeChat binding page behind the QR code,
-// promotion pictures and uploads, the release archive and simple stand-ins of the web pages.
+// promotion pictures and uploads, the release archive (as the delivery mode says) and simple
+// stand-ins of the web pages.
 #include "BackendService.h"
 
 #include <QFile>
@@ -63,14 +64,21 @@ void BackendService::registerPages(httplib::Server& server) {
         if (!path || !sendFile(response, *path, contentTypeOf(name)))
             response.status = 404;
     });
-    server.Get(R"(/download/([^/]+))", [this](const httplib::Request& request,
-                                              httplib::Response& response) {
-        const QString name = QString::fromStdString(request.matches[1]);
-        const auto path = release_.archiveFor(name);
-        const char* type = name.endsWith(QStringLiteral(".sig")) ? "text/plain" : "application/zip";
-        if (!path || !sendFile(response, *path, type))
-            response.status = 404;
-    });
+    server.Get(R"(/download/([^/]+))",
+               [this](const httplib::Request& request, httplib::Response& response) {
+                   const QString name = QString::fromStdString(request.matches[1]);
+                   const auto path = release_.archiveFor(name);
+                   if (!path) {
+                       response.status = 404;
+                   } else if (name.endsWith(QStringLiteral(".sig"))) {
+                       if (!sendFile(response, *path, "text/plain"))
+                           response.status = 404;
+                   } else if (QFile archive(*path); archive.open(QIODevice::ReadOnly)) {
+                       delivery_.serveArchive(response, archive.readAll());
+                   } else {
+                       response.status = 404;
+                   }
+               });
     server.Get(R"(/web/([a-z]+))",
                [](const httplib::Request& request, httplib::Response& response) {
                    sendHtml(response, QString::fromStdString(request.matches[1]),

@@ -50,14 +50,17 @@ QCoro::Task<UpdateCheckResult> checkForUpdate() {
     co_return evaluateVersionReply(reply);
 }
 
-QCoro::Task<std::optional<ReleaseInfo>> findNewerRelease() {
+QCoro::Task<ManualUpdateCheck> checkForUpdateManually() {
     const ApiEnvelope reply = co_await backend::lastVersion();
-    if (!isServiceOk(reply))
-        co_return std::nullopt;
-    const ReleaseInfo info = releaseInfoFrom(reply);
+    if (!isServiceOk(reply)) {
+        qWarning().noquote() << "检查更新失败:" << reply.msg();
+        const QString failure = reply.msg().isEmpty() ? QStringLiteral("未知错误") : reply.msg();
+        co_return ManualUpdateCheck{std::nullopt, failure};
+    }
+    ReleaseInfo info = releaseInfoFrom(reply);
     if (info.verCode <= build::versionCode)
-        co_return std::nullopt;
-    co_return info;
+        co_return ManualUpdateCheck{};
+    co_return ManualUpdateCheck{std::move(info), {}};
 }
 
 } // namespace kelvarn

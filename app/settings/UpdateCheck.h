@@ -5,6 +5,8 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <optional>
+
 namespace kelvarn {
 
 // The newest release as the version service describes it.
@@ -33,7 +35,13 @@ UpdateCheckResult evaluateVersionReply(const ApiEnvelope& reply);
 
 // The login entry: asks the version service; failures are logged and mean no update.
 QCoro::Task<UpdateCheckResult> checkForUpdate();
-// The settings entry: the newer release, or nothing when this one is current or the check failed.
-QCoro::Task<std::optional<ReleaseInfo>> findNewerRelease();
+// What the settings entry learns: a newer release, none, or why the service could not tell.
+struct ManualUpdateCheck {
+    std::optional<ReleaseInfo> newer;
+    QString failure; // not empty when the check itself failed: the reply's message
+};
+
+// The settings entry. A failed check is reported as such, never as "this release is current".
+QCoro::Task<ManualUpdateCheck> checkForUpdateManually();
 
 } // namespace kelvarn

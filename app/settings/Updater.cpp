@@ -140,6 +140,9 @@ QCoro::Task<void> Updater::runUpdate(QString url, QString version) {
     appendLog(QStringLiteral("Start update. Executable: %1\nExtracted: %2\n")
                   .arg(QCoreApplication::applicationFilePath(), extractionFolder));
     installStep_(writeInstallScript(extractionFolder));
+    // The install step ends the application; should it come back instead, another update may
+    // start.
+    busy_ = false;
 }
 
 QString Updater::writeInstallScript(const QString& extractionFolder) const {

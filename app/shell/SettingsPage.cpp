@@ -2,10 +2,10 @@
 
 #include "BuildConfig.h"
 #include "generator/DictionarySettingsView.h"
+#include "settings/SoftwareSettingsPage.h"
 #include "shell/IconTabBar.h"
 #include "shell/UnderConstruction.h"
 #include "storage/SuffixSettingsView.h"
-#include "storage/WorkspaceManagementView.h"
 
 #include <QFile>
 #include <QHBoxLayout>
@@ -68,19 +68,6 @@ QWidget* makeAgreementPage(QWidget* parent) {
     return view;
 }
 
-QWidget* makeSoftwareSettingsPage(const WorkspaceDatabase& database, QWidget* parent) {
-    auto* page = new QWidget(parent);
-    page->setObjectName(QStringLiteral("softwareSettings"));
-    auto* layout = new QVBoxLayout(page);
-    layout->setContentsMargins(24, 20, 24, 20);
-    layout->setSpacing(16);
-    auto* heading = new QLabel(QStringLiteral("软件设置"), page);
-    heading->setProperty("role", QStringLiteral("title"));
-    layout->addWidget(heading);
-    layout->addWidget(new WorkspaceManagementView(database, page), 1);
-    return page;
-}
-
 } // namespace
 
 SettingsPage::SettingsPage(WorkspaceDatabase& database, const QString& startKey,
@@ -140,7 +127,7 @@ QWidget* SettingsPage::makeSubPage(const QString& key) {
     if (key == u"Protocol")
         return makeAgreementPage(host);
     if (key == u"App")
-        return makeSoftwareSettingsPage(m_database, host);
+        return new SoftwareSettingsPage(m_database, host);
     if (key == u"Dictionary")
         return new DictionarySettingsView(m_database, host);
     if (key == u"Suffix")

@@ -4,10 +4,11 @@
 #include "storage/WorkspaceDatabase.h"
 #include "storage/WorkspaceRegistry.h"
 #include "ui/NoticeBar.h"
+#include "ui/ToggleSwitch.h"
 
-#include <QCheckBox>
 #include <QDebug>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -19,6 +20,9 @@
 namespace kelvarn {
 
 namespace {
+
+const QString kSwitchLabel = QStringLiteral("登录时选择工作空间：");
+constexpr int kSwitchSpacing = 8;
 
 QPushButton* rowButton(QWidget* row, const QString& text, const QString& objectName,
                        const char* role) {
@@ -47,17 +51,17 @@ WorkspaceManagementView::WorkspaceManagementView(const WorkspaceDatabase& databa
     layout->addWidget(heading);
 
     auto* switchRow = new QHBoxLayout;
-    auto* switchLabel = new QLabel(QStringLiteral("登录时选择工作空间："), this);
-    m_pickerAtLogin = new QCheckBox(this);
+    switchRow->setSpacing(kSwitchSpacing);
+    auto* switchLabel = new QLabel(kSwitchLabel, this);
+    m_pickerAtLogin = new ToggleSwitch(this);
     m_pickerAtLogin->setObjectName(QStringLiteral("pickerAtLoginSwitch"));
-    m_pickerAtLogin->setProperty("switch", true);
     m_pickerAtLogin->setEnabled(false);
     switchLabel->setBuddy(m_pickerAtLogin);
     switchRow->addWidget(switchLabel);
     switchRow->addWidget(m_pickerAtLogin);
     switchRow->addStretch(1);
     layout->addLayout(switchRow);
-    connect(m_pickerAtLogin, &QCheckBox::clicked, this,
+    connect(m_pickerAtLogin, &ToggleSwitch::clicked, this,
             [this](bool checked) { setPickerAtLogin(checked); });
 
     m_list = new QWidget(this);
@@ -70,6 +74,10 @@ WorkspaceManagementView::WorkspaceManagementView(const WorkspaceDatabase& databa
     layout->addStretch(1);
 
     load();
+}
+
+int WorkspaceManagementView::switchLabelWidth(const QWidget& like) {
+    return like.fontMetrics().horizontalAdvance(kSwitchLabel);
 }
 
 QCoro::Task<void> WorkspaceManagementView::load() {
@@ -92,6 +100,7 @@ QCoro::Task<void> WorkspaceManagementView::load() {
         m_pickerAtLogin->setEnabled(true);
         m_loaded = true;
         showRows();
+        Q_EMIT loaded();
     } catch (const std::exception& error) {
         // The block stays as it is, its switch disabled, until the page is opened again.
         qWarning().noquote() << "Reading the workspaces failed:" << QString::fromUtf8(error.what());
@@ -174,6 +183,10 @@ QWidget* WorkspaceManagementView::makeRow(const Workspace& workspace) {
     layout->setContentsMargins(14, 0, 14, 0);
     layout->setSpacing(10);
 
+    auto* icon = new QLabel(row);
+    icon->setObjectName(QStringLiteral("managedWorkspaceIcon"));
+    icon->setPixmap(QIcon(QStringLiteral(":/assets/img/folder.png")).pixmap(20, 20));
+    layout->addWidget(icon);
     auto* name = new QLabel(row);
     name->setObjectName(QStringLiteral("managedWorkspaceName"));
     name->setText(name->fontMetrics().elidedText(workspace.name, Qt::ElideRight, 320));

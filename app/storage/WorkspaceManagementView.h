@@ -6,12 +6,12 @@
 #include <QList>
 #include <QWidget>
 
-class QCheckBox;
 class QLabel;
 class QVBoxLayout;
 
 namespace kelvarn {
 
+class ToggleSwitch;
 class WorkspaceDatabase;
 
 // The workspace block of the software settings: whether the picker shows at login, and the
@@ -25,6 +25,13 @@ public:
     explicit WorkspaceManagementView(const WorkspaceDatabase& database, QWidget* parent = nullptr);
 
     bool isLoaded() const { return m_loaded; }
+    // The width of the label before the switch in the font of like, so that rows above the
+    // block can line their values up with the switch.
+    static int switchLabelWidth(const QWidget& like);
+
+Q_SIGNALS:
+    // The switch and the rows show what is stored.
+    void loaded();
 
 private:
     QCoro::Task<void> load();
@@ -38,7 +45,7 @@ private:
     QString m_uid;
     QList<Workspace> m_workspaces;
     bool m_loaded = false;
-    QCheckBox* m_pickerAtLogin = nullptr;
+    ToggleSwitch* m_pickerAtLogin = nullptr;
     QWidget* m_list = nullptr;
     QVBoxLayout* m_rows = nullptr;
 };

@@ -98,4 +98,44 @@ TEST_F(UpdaterEndToEndTest, AnArchiveThatIsNotTheSignedOneIsNeverUnpacked) {
         QDir(work.path()).filePath(QStringLiteral("update_extracted_") + release.verName)));
 }
 
+// The stand-in's delivery modes that the settings walk-through relies on: a download held
+// halfway shows a fraction and goes on once released; released as altered bytes, it fails the
+// signature check and nothing is unpacked.
+TEST_F(UpdaterEndToEndTest, AHeldDownloadGoesOnInTheModeItIsReleasedTo) {
+    using devbackend::ReleaseDeliveryMode;
+    struct Case {
+        ReleaseDeliveryMode releasedAs;
+        bool installs;
+    };
+    for (const Case c :
+         {Case{ReleaseDeliveryMode::Whole, true}, Case{ReleaseDeliveryMode::Corrupted, false}}) {
+        const ReleaseInfo release = offeredRelease();
+        QTemporaryDir work;
+        Updater updater;
+        updater.setWorkFolder(work.path());
+        bool installed = false;
+        updater.setInstallStep([&installed](const QString&) { installed = true; });
+        QList<double> midway;
+        QObject::connect(&updater, &Updater::progressChanged, [&](double progress) {
+            if (progress <= 0 || progress >= 1)
+                return;
+            midway.append(progress);
+            backend().setReleaseDelivery(c.releasedAs);
+        });
+        backend().setReleaseDelivery(ReleaseDeliveryMode::HeldHalfway);
+
+        awaitTask(updater.startUpdate(release.verUrl, release.verName));
+
+        backend().setReleaseDelivery(ReleaseDeliveryMode::Whole);
+        ASSERT_FALSE(midway.isEmpty());
+        EXPECT_NEAR(midway.first(), 0.5, 0.01);
+        EXPECT_EQ(installed, c.installs);
+        EXPECT_EQ(updater.progress(), c.installs ? 1 : -1);
+        EXPECT_EQ(
+            QFileInfo::exists(
+                QDir(work.path()).filePath(QStringLiteral("update_extracted_") + release.verName)),
+            c.installs);
+    }
+}
+
 } // namespace

@@ -9,7 +9,7 @@
 #include "storage/WorkspaceRegistry.h"
 #include "ui/NoticeBar.h"
 
-#include <QCheckBox>
+#include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -114,7 +114,7 @@ TEST_F(WorkspaceManagementTest, RenamingShowsTheNewNameAndTheSwitchStoresTheOppo
     for (const Workspace& stored : awaitTask(listWorkspaces(kUid)))
         EXPECT_EQ(stored.name, stored.id == other.id ? QStringLiteral("新名字") : inUse.name);
 
-    auto* pickerAtLogin = view->findChild<QCheckBox*>(QStringLiteral("pickerAtLoginSwitch"));
+    auto* pickerAtLogin = view->findChild<QAbstractButton*>(QStringLiteral("pickerAtLoginSwitch"));
     EXPECT_TRUE(pickerAtLogin->isChecked()); // skip flag unset: the picker shows
     QTest::mouseClick(pickerAtLogin, Qt::LeftButton, {}, QPoint(4, pickerAtLogin->height() / 2));
     ASSERT_TRUE(QTest::qWaitFor([] { return awaitTask(getSkipWorkspacePicker(kUid)); }));

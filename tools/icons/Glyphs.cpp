@@ -132,6 +132,18 @@ void drawDocument(QPainter& painter) {
     painter.drawLine(QPointF(8.5, 16), QPointF(13, 16));
 }
 
+void drawFolder(QPainter& painter) {
+    // The tab rises at the upper left; the front edge of the lid runs below it.
+    painter.drawPath(roundedOutline({{{3, 5}, 1.5},
+                                     {{9.5, 5}, 1},
+                                     {{11.5, 7.5}},
+                                     {{21, 7.5}, 1.5},
+                                     {{21, 19}, 1.5},
+                                     {{3, 19}, 1.5}},
+                                    true));
+    painter.drawLine(QPointF(3, 10.5), QPointF(21, 10.5));
+}
+
 void drawExit(QPainter& painter) {
     painter.drawPath(roundedOutline({{{10, 4}}, {{4, 4}, 2}, {{4, 20}, 2}, {{10, 20}}}, false));
     painter.drawLine(QPointF(9.5, 12), QPointF(20, 12));

@@ -16,6 +16,7 @@ void drawOpenBook(QPainter& painter);
 void drawSliders(QPainter& painter);
 void drawSpeechBubble(QPainter& painter);
 void drawDocument(QPainter& painter);
+void drawFolder(QPainter& painter);
 void drawExit(QPainter& painter);
 void drawRefresh(QPainter& painter);
 void drawInfo(QPainter& painter);

@@ -56,6 +56,7 @@ std::vector<Picture> pictures() {
         {"exit", lineIcon(drawExit, 16, Qt::white, 2.2)},
         {"info", lineIcon(drawInfo, 16, kHintGrey, 2)},
         {"refresh", lineIcon(drawRefresh, 24, kPrimary, 2)},
+        {"folder", lineIcon(drawFolder, 40, kPrimary, 1.7)},
         {"warning",
          [] {
              return drawOnGrid(24, [](QPainter& p) { drawWarning(p, kWarning); });

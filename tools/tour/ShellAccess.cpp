@@ -54,13 +54,12 @@ void signInAgain(Tour& tour) {
         reminder->reject();
 }
 
-// A notice of the previous step would still stand over the next picture.
+} // namespace
+
 void dismissNotice(Tour& tour) {
     if (NoticeBar* bar = NoticeBar::of(&tour.window()))
         bar->hide();
 }
-
-} // namespace
 
 QWidget* openShellPage(Tour& tour, int page) {
     signInAgain(tour);

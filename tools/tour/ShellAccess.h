@@ -14,5 +14,7 @@ QWidget* openShellPage(Tour& tour, int page);
 // The settings page with the sub-page of key ("Dictionary", "Suffix", "Feedback", "Protocol",
 // "App") selected; returns that sub-page's content.
 QWidget* openSettingsPage(Tour& tour, const QString& key);
+// Hides the notice of the previous step, which would still stand over the next picture.
+void dismissNotice(Tour& tour);
 
 } // namespace kelvarn::tour
