@@ -1,0 +1,44 @@
+#include "settings/FeedbackPictures.h"
+
+namespace kelvarn {
+
+FeedbackPictures::Ticket FeedbackPictures::add(const QString& localPath) {
+    const Ticket ticket = m_nextTicket++;
+    m_pictures.append({ticket, localPath, std::nullopt});
+    return ticket;
+}
+
+bool FeedbackPictures::setAddress(Ticket ticket, const QString& address) {
+    const qsizetype index = indexOf(ticket);
+    if (index < 0)
+        return false;
+    m_pictures[index].address = address;
+    return true;
+}
+
+bool FeedbackPictures::remove(Ticket ticket) {
+    const qsizetype index = indexOf(ticket);
+    if (index < 0)
+        return false;
+    m_pictures.removeAt(index);
+    return true;
+}
+
+QStringList FeedbackPictures::addresses() const {
+    QStringList addresses;
+    for (const Picture& picture : m_pictures) {
+        if (picture.address)
+            addresses.append(*picture.address);
+    }
+    return addresses;
+}
+
+qsizetype FeedbackPictures::indexOf(Ticket ticket) const {
+    for (qsizetype index = 0; index < m_pictures.size(); ++index) {
+        if (m_pictures.at(index).ticket == ticket)
+            return index;
+    }
+    return -1;
+}
+
+} // namespace kelvarn
