@@ -54,17 +54,24 @@ QImage squareThumbnail(const QString& path, int side) {
 FeedbackPicturesView::FeedbackPicturesView(QWidget* parent)
     : QWidget(parent) {
     setObjectName(QStringLiteral("feedbackPictures"));
-    m_layout = new QHBoxLayout(this);
-    m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(10);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(10);
+    // Every tile exists from the start, so that Tab meets the close marks in their order and
+    // before the add tile; a tile without a picture is hidden.
+    for (int i = 0; i < FeedbackPictures::maxPictures; ++i) {
+        Tile tile = makeTile();
+        layout->addWidget(tile.picture);
+        m_tiles.append(tile);
+    }
     m_add = new QPushButton(QStringLiteral("+"), this);
     m_add->setObjectName(QStringLiteral("feedbackAddPicture"));
     m_add->setFixedSize(kTileSide, kTileSide);
     m_add->setCursor(Qt::PointingHandCursor);
     m_add->setToolTip(QStringLiteral("添加图片"));
     m_add->setAutoDefault(false);
-    m_layout->addWidget(m_add);
-    m_layout->addStretch(1);
+    layout->addWidget(m_add);
+    layout->addStretch(1);
     connect(m_add, &QPushButton::clicked, this, &FeedbackPicturesView::addClicked);
 }
 
@@ -79,12 +86,17 @@ void FeedbackPicturesView::setPictures(const QList<FeedbackPictures::Picture>& p
     }
     m_thumbnails = kept;
 
-    qDeleteAll(m_tiles);
-    m_tiles.clear();
-    for (const FeedbackPictures::Picture& picture : pictures) {
-        QLabel* tile = makeTile(picture);
-        m_layout->insertWidget(static_cast<int>(m_tiles.size()), tile);
-        m_tiles.append(tile);
+    for (qsizetype i = 0; i < m_tiles.size(); ++i) {
+        const Tile& tile = m_tiles.at(i);
+        const bool used = i < pictures.size();
+        tile.picture->setVisible(used);
+        if (!used)
+            continue;
+        const FeedbackPictures::Picture& picture = pictures.at(i);
+        tile.picture->setProperty("ticket", picture.ticket);
+        tile.picture->setToolTip(picture.localPath);
+        tile.picture->setPixmap(m_thumbnails.value(picture.ticket));
+        tile.uploading->setVisible(!picture.address);
     }
     m_add->setVisible(pictures.size() < FeedbackPictures::maxPictures);
     m_add->setEnabled(addActive);
@@ -94,32 +106,31 @@ bool FeedbackPicturesView::hasThumbnail(FeedbackPictures::Ticket ticket) const {
     return m_thumbnails.contains(ticket);
 }
 
-QLabel* FeedbackPicturesView::makeTile(const FeedbackPictures::Picture& picture) {
-    auto* tile = new QLabel(this);
-    tile->setObjectName(QStringLiteral("feedbackPicture"));
-    tile->setProperty("ticket", picture.ticket);
-    tile->setFixedSize(kTileSide, kTileSide);
-    tile->setAlignment(Qt::AlignCenter);
-    tile->setToolTip(picture.localPath);
-    tile->setPixmap(m_thumbnails.value(picture.ticket));
+FeedbackPicturesView::Tile FeedbackPicturesView::makeTile() {
+    Tile tile;
+    tile.picture = new QLabel(this);
+    tile.picture->setObjectName(QStringLiteral("feedbackPicture"));
+    tile.picture->setFixedSize(kTileSide, kTileSide);
+    tile.picture->setAlignment(Qt::AlignCenter);
+    tile.picture->hide();
 
-    if (!picture.address) {
-        auto* spinner = new BusySpinner(24, Theme::primary, tile);
-        spinner->setObjectName(QStringLiteral("feedbackPictureUploading"));
-        spinner->setToolTip(QStringLiteral("正在上传"));
-        const QSize size = spinner->sizeHint();
-        spinner->setGeometry(
-            QRect(QPoint((kTileSide - size.width()) / 2, (kTileSide - size.height()) / 2), size));
-    }
+    tile.uploading = new BusySpinner(24, Theme::primary, tile.picture);
+    tile.uploading->setObjectName(QStringLiteral("feedbackPictureUploading"));
+    tile.uploading->setToolTip(QStringLiteral("正在上传"));
+    const QSize size = tile.uploading->sizeHint();
+    tile.uploading->setGeometry(
+        QRect(QPoint((kTileSide - size.width()) / 2, (kTileSide - size.height()) / 2), size));
 
-    auto* close = new QToolButton(tile);
+    auto* close = new QToolButton(tile.picture);
     close->setObjectName(QStringLiteral("feedbackPictureRemove"));
     close->setText(QStringLiteral("×"));
     close->setToolTip(QStringLiteral("移除图片"));
     close->setCursor(Qt::PointingHandCursor);
+    close->setFocusPolicy(Qt::TabFocus);
     close->setGeometry(kTileSide - kCloseSide, 0, kCloseSide, kCloseSide);
-    const FeedbackPictures::Ticket ticket = picture.ticket;
-    connect(close, &QToolButton::clicked, this, [this, ticket] { Q_EMIT removeClicked(ticket); });
+    QLabel* picture = tile.picture;
+    connect(close, &QToolButton::clicked, this,
+            [this, picture] { Q_EMIT removeClicked(picture->property("ticket").toULongLong()); });
     return tile;
 }
 
@@ -138,9 +149,10 @@ QCoro::Task<void> FeedbackPicturesView::readThumbnail(FeedbackPictures::Ticket t
     QPixmap pixmap = QPixmap::fromImage(image);
     pixmap.setDevicePixelRatio(devicePixelRatioF());
     // A picture removed meanwhile has no tile, and its thumbnail is not kept.
-    for (QLabel* tile : std::as_const(m_tiles)) {
-        if (tile->property("ticket").toULongLong() == ticket) {
-            tile->setPixmap(pixmap);
+    for (const Tile& tile : std::as_const(m_tiles)) {
+        if (tile.picture->isVisibleTo(this) &&
+            tile.picture->property("ticket").toULongLong() == ticket) {
+            tile.picture->setPixmap(pixmap);
             m_thumbnails.insert(ticket, pixmap);
         }
     }

@@ -9,7 +9,6 @@
 
 #include <QCoro/QCoroTask>
 
-class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -19,7 +18,7 @@ namespace kelvarn {
 // mark in its corner (a spinner over it while its upload runs), then, while fewer than five are
 // chosen, the add tile. Thumbnails are read and scaled off the user-interface thread.
 // objectNames: "feedbackPicture" (one per picture, property "ticket"), "feedbackPictureRemove",
-// "feedbackPictureUploading", "feedbackAddPicture".
+// "feedbackPictureUploading", "feedbackAddPicture"; tiles without a picture are hidden.
 class FeedbackPicturesView : public QWidget {
     Q_OBJECT
 public:
@@ -35,14 +34,17 @@ Q_SIGNALS:
     void removeClicked(FeedbackPictures::Ticket ticket);
 
 private:
-    QLabel* makeTile(const FeedbackPictures::Picture& picture);
+    struct Tile {
+        QLabel* picture = nullptr;
+        QWidget* uploading = nullptr;
+    };
+    Tile makeTile();
     QCoro::Task<void> readThumbnail(FeedbackPictures::Ticket ticket, QString path);
 
-    QHBoxLayout* m_layout = nullptr;
     QPushButton* m_add = nullptr;
     QHash<FeedbackPictures::Ticket, QPixmap> m_thumbnails;
     QSet<FeedbackPictures::Ticket> m_reading;
-    QList<QLabel*> m_tiles;
+    QList<Tile> m_tiles;
 };
 
 } // namespace kelvarn

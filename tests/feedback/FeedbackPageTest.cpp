@@ -6,6 +6,7 @@
 #include "ui/FileChoiceDialog.h"
 #include "ui/NoticeBar.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -66,8 +67,18 @@ protected:
     QPushButton* addTile() const {
         return widget<QPushButton>(QStringLiteral("feedbackAddPicture"));
     }
+    // The tiles that show a picture, in order.
     QList<QLabel*> tiles() const {
-        return page->findChildren<QLabel*>(QStringLiteral("feedbackPicture"));
+        QList<QLabel*> shown;
+        for (QLabel* tile : page->findChildren<QLabel*>(QStringLiteral("feedbackPicture"))) {
+            if (tile->isVisibleTo(page))
+                shown.append(tile);
+        }
+        return shown;
+    }
+    static bool isUploading(QLabel* tile) {
+        auto* spinner = tile->findChild<QWidget*>(QStringLiteral("feedbackPictureUploading"));
+        return spinner && spinner->isVisibleTo(tile);
     }
 
     void awaitCaptcha() const {
@@ -250,6 +261,28 @@ TEST_F(FeedbackPageTest, IncompleteFormIsRefusedWithoutAsking) {
         EXPECT_EQ(storedFeedback().size(), before) << test.what;
         EXPECT_EQ(title()->text(), test.title) << test.what;
     }
+    // Enter in the captcha field submits as the button does.
+    clearNotice();
+    QTest::keyClick(captcha(), Qt::Key_Return);
+    EXPECT_EQ(notice(), QStringLiteral("请填写完整反馈信息"));
+}
+
+TEST_F(FeedbackPageTest, TabReachesEachCloseMarkBeforeTheAddTile) {
+    addPicture(pictureFile(QStringLiteral("a.png"), Qt::red));
+    addPicture(pictureFile(QStringLiteral("b.png"), Qt::green));
+    QList<QWidget*> expected{content()};
+    for (QLabel* tile : tiles())
+        expected.append(tile->findChild<QToolButton*>(QStringLiteral("feedbackPictureRemove")));
+    expected.append({addTile(), captcha()});
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    content()->setFocus();
+    QList<QWidget*> reached{QApplication::focusWidget()};
+    while (reached.size() < expected.size()) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        reached.append(QApplication::focusWidget());
+    }
+    EXPECT_EQ(reached, expected);
 }
 
 TEST_F(FeedbackPageTest, BackendDownShowsTheNetworkError) {
@@ -339,12 +372,10 @@ TEST_F(FeedbackPageTest, AddTileIsInactiveWhileUploading) {
     startAdding(pictureFile(QStringLiteral("a.png"), Qt::red));
     ASSERT_EQ(tiles().size(), 1);
     EXPECT_FALSE(addTile()->isEnabled());
-    EXPECT_NE(tiles().first()->findChild<QWidget*>(QStringLiteral("feedbackPictureUploading")),
-              nullptr);
+    EXPECT_TRUE(isUploading(tiles().first()));
     ASSERT_TRUE(QTest::qWaitFor([this] { return !page->isAddingPicture(); }, 10000));
     EXPECT_TRUE(addTile()->isEnabled());
-    EXPECT_EQ(tiles().first()->findChild<QWidget*>(QStringLiteral("feedbackPictureUploading")),
-              nullptr);
+    EXPECT_FALSE(isUploading(tiles().first()));
     EXPECT_TRUE(QTest::qWaitFor([this] { return !tiles().first()->pixmap().isNull(); }, 5000));
 }
 

@@ -63,7 +63,7 @@ void attachPictures(Tour& tour, FeedbackPage* page) {
     tour.waitUntil(
         [page] {
             for (auto* tile : page->findChildren<QLabel*>(QStringLiteral("feedbackPicture"))) {
-                if (tile->pixmap().isNull())
+                if (tile->isVisibleTo(page) && tile->pixmap().isNull())
                     return false;
             }
             return true;
