@@ -68,8 +68,4 @@ void FeedbackCaptchaView::setPicture(const std::optional<QString>& base64) {
         picture.scaled(kPictureSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
-bool FeedbackCaptchaView::hasPicture() const {
-    return !m_picture->pixmap().isNull();
-}
-
 } // namespace kelvarn

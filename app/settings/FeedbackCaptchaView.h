@@ -25,7 +25,6 @@ public:
     void setLoading(bool loading);
     // The Base64 picture the backend sent, or none.
     void setPicture(const std::optional<QString>& base64);
-    bool hasPicture() const;
 
 Q_SIGNALS:
     void refreshClicked();

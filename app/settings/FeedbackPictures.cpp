@@ -8,12 +8,10 @@ FeedbackPictures::Ticket FeedbackPictures::add(const QString& localPath) {
     return ticket;
 }
 
-bool FeedbackPictures::setAddress(Ticket ticket, const QString& address) {
+void FeedbackPictures::setAddress(Ticket ticket, const QString& address) {
     const qsizetype index = indexOf(ticket);
-    if (index < 0)
-        return false;
-    m_pictures[index].address = address;
-    return true;
+    if (index >= 0)
+        m_pictures[index].address = address;
 }
 
 bool FeedbackPictures::remove(Ticket ticket) {

@@ -26,11 +26,10 @@ public:
 
     const QList<Picture>& pictures() const { return m_pictures; }
     bool isFull() const { return m_pictures.size() >= maxPictures; }
-    bool contains(Ticket ticket) const { return indexOf(ticket) >= 0; }
 
     Ticket add(const QString& localPath);
-    // False when the picture is gone, so that the address is not used.
-    bool setAddress(Ticket ticket, const QString& address);
+    // Joins the address to its picture; nothing happens when the picture is gone.
+    void setAddress(Ticket ticket, const QString& address);
     bool remove(Ticket ticket);
     void clear() { m_pictures.clear(); }
 

@@ -102,10 +102,6 @@ void FeedbackPicturesView::setPictures(const QList<FeedbackPictures::Picture>& p
     m_add->setEnabled(addActive);
 }
 
-bool FeedbackPicturesView::hasThumbnail(FeedbackPictures::Ticket ticket) const {
-    return m_thumbnails.contains(ticket);
-}
-
 FeedbackPicturesView::Tile FeedbackPicturesView::makeTile() {
     Tile tile;
     tile.picture = new QLabel(this);

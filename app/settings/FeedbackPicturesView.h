@@ -26,8 +26,6 @@ public:
 
     // Shows the pictures in order; the add tile is inactive while addActive is false.
     void setPictures(const QList<FeedbackPictures::Picture>& pictures, bool addActive);
-    // Whether the thumbnail of ticket has been read (a file that cannot be read counts as read).
-    bool hasThumbnail(FeedbackPictures::Ticket ticket) const;
 
 Q_SIGNALS:
     void addClicked();
