@@ -222,6 +222,12 @@ QCoro::Task<void> FeedbackPage::submit() {
         notify(QStringLiteral("请填写完整反馈信息"), false);
         co_return;
     }
+    // A picture still uploading has no address yet; sent now, the feedback would go without it
+    // while the form, emptied on success, no longer shows that it was left out.
+    if (m_pictures.isUploading()) {
+        notify(QStringLiteral("图片正在上传，请稍后提交"), false);
+        co_return;
+    }
     QPointer<FeedbackPage> self(this);
     m_submitting = true;
     m_submit->setEnabled(false);

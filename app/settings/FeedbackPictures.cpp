@@ -1,5 +1,7 @@
 #include "settings/FeedbackPictures.h"
 
+#include <algorithm>
+
 namespace kelvarn {
 
 FeedbackPictures::Ticket FeedbackPictures::add(const QString& localPath) {
@@ -20,6 +22,11 @@ bool FeedbackPictures::remove(Ticket ticket) {
         return false;
     m_pictures.removeAt(index);
     return true;
+}
+
+bool FeedbackPictures::isUploading() const {
+    return std::any_of(m_pictures.cbegin(), m_pictures.cend(),
+                       [](const Picture& picture) { return !picture.address; });
 }
 
 QStringList FeedbackPictures::addresses() const {

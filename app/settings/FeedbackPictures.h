@@ -26,6 +26,8 @@ public:
 
     const QList<Picture>& pictures() const { return m_pictures; }
     bool isFull() const { return m_pictures.size() >= maxPictures; }
+    // Some picture still waits for its address.
+    bool isUploading() const;
 
     Ticket add(const QString& localPath);
     // Joins the address to its picture; nothing happens when the picture is gone.

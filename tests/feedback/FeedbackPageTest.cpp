@@ -190,6 +190,19 @@ TEST_F(FeedbackPageTest, OpeningShowsACaptcha) {
     EXPECT_FALSE(picture->pixmap().isNull());
     EXPECT_EQ(picture->size(), QSize(100, 34));
     EXPECT_FALSE(captchaAnswer().isEmpty());
+
+    // The refresh button asks for another one, and rests while it loads.
+    auto* refresh = widget<QPushButton>(QStringLiteral("feedbackCaptchaRefresh"));
+    auto* spinner = widget(QStringLiteral("feedbackCaptchaSpinner"));
+    const QString before = captchaAnswer();
+    refresh->click();
+    EXPECT_FALSE(refresh->isEnabled());
+    EXPECT_TRUE(spinner->isVisibleTo(page));
+    awaitCaptcha();
+    EXPECT_TRUE(refresh->isEnabled());
+    EXPECT_FALSE(spinner->isVisibleTo(page));
+    EXPECT_FALSE(picture->pixmap().isNull());
+    EXPECT_NE(captchaAnswer(), before);
 }
 
 TEST_F(FeedbackPageTest, SuccessSendsTheFormEmptiesItAndLoadsANewCaptcha) {
@@ -398,18 +411,20 @@ TEST_F(FeedbackPageTest, RemovedPicturesTakeTheirOwnAddresses) {
     EXPECT_EQ(submittedPictures(), QStringList{blue});
 }
 
-TEST_F(FeedbackPageTest, SuccessWhileUploadingDropsTheLateAddress) {
+// The feedback carries every picture the form shows: a submission while one still uploads waits.
+TEST_F(FeedbackPageTest, SubmissionWaitsForAPictureStillUploading) {
+    const qsizetype stored = storedFeedback().size();
     startAdding(pictureFile(QStringLiteral("a.png"), Qt::red));
     fill(QStringLiteral("标题"), QStringLiteral("内容"), captchaAnswer());
     submit();
-    ASSERT_TRUE(QTest::qWaitFor([this] { return !page->isAddingPicture(); }, 10000));
-    EXPECT_TRUE(tiles().isEmpty());
+    EXPECT_EQ(notice(), QStringLiteral("图片正在上传，请稍后提交"));
+    EXPECT_EQ(storedFeedback().size(), stored);
+    EXPECT_EQ(tiles().size(), 1);
 
-    addPicture(pictureFile(QStringLiteral("b.png"), Qt::green));
-    awaitCaptcha();
-    fill(QStringLiteral("标题"), QStringLiteral("内容"), captchaAnswer());
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !page->isAddingPicture(); }, 10000));
     submit();
-    EXPECT_EQ(submittedPictures(), QStringList{green});
+    EXPECT_EQ(notice(), QStringLiteral("反馈成功，感谢您的支持"));
+    EXPECT_EQ(submittedPictures(), QStringList{red});
 }
 
 TEST_F(FeedbackPageTest, LimitsOfTitleAndContent) {

@@ -12,8 +12,11 @@ TEST(FeedbackPicturesTest, AddressesFollowTheirOwnPictures) {
     FeedbackPictures pictures;
     const auto a = pictures.add(QStringLiteral("/p/a.png"));
     pictures.setAddress(a, QStringLiteral("https://x/a"));
+    EXPECT_FALSE(pictures.isUploading());
     const auto b = pictures.add(QStringLiteral("/p/b.png"));
+    EXPECT_TRUE(pictures.isUploading());
     EXPECT_TRUE(pictures.remove(b)); // while its upload runs
+    EXPECT_FALSE(pictures.isUploading());
     pictures.setAddress(b, QStringLiteral("https://x/b"));
     EXPECT_EQ(pictures.addresses(), QStringList{QStringLiteral("https://x/a")});
 
