@@ -6,6 +6,7 @@
 #include "JsonFile.h"
 #include "RandomText.h"
 #include "WireReply.h"
+#include "service/BackendEndpoints.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,7 +19,6 @@ namespace kelvarn::devbackend {
 namespace {
 
 constexpr int maxDeletionNames = 500;
-constexpr std::size_t maxUploadBytes = 5 * 1024 * 1024;
 
 QString uploadExtension(const std::string& fileName) {
     static const QRegularExpression extension(QStringLiteral(R"(\.([A-Za-z0-9]{1,5})$)"));
@@ -118,7 +118,8 @@ void BackendService::uploadSuggestionImage(Call& call) {
         return;
     }
     const httplib::MultipartFormData picture = call.request.get_file_value("uploadImg");
-    if (picture.content.empty() || picture.content.size() > maxUploadBytes) {
+    if (picture.content.empty() ||
+        picture.content.size() > static_cast<std::size_t>(backend::maxSuggestionImageBytes)) {
         sendWire(call.response, 20033, QStringLiteral("图片大小须在 5MB 以内"));
         return;
     }

@@ -64,6 +64,8 @@ QCoro::Task<ApiEnvelope> promotions(int plat, int size);
 // POST /v50/kefu/addSuggestion; content line ends are sent as LF.
 QCoro::Task<ApiEnvelope> addSuggestion(QString title, QString content, QStringList imageUrls,
                                        QString captchaCode);
+// The largest picture the backend takes for a feedback.
+inline constexpr qint64 maxSuggestionImageBytes = 5 * 1024 * 1024;
 // POST /v50/file/suggestionimg (multipart): the uploaded picture's address.
 QCoro::Task<std::optional<QString>> uploadSuggestionImage(QString localPath);
 

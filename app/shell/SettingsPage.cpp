@@ -2,6 +2,7 @@
 
 #include "BuildConfig.h"
 #include "generator/DictionarySettingsView.h"
+#include "settings/FeedbackPage.h"
 #include "settings/SoftwareSettingsPage.h"
 #include "shell/IconTabBar.h"
 #include "shell/UnderConstruction.h"
@@ -132,7 +133,8 @@ QWidget* SettingsPage::makeSubPage(const QString& key) {
         return new DictionarySettingsView(m_database, host);
     if (key == u"Suffix")
         return new SuffixSettingsView(m_database, m_onSuffixesChanged, host);
-    // The feedback screen takes this place once it exists.
+    if (key == u"Feedback")
+        return new FeedbackPage(host);
     return makeUnderConstructionPage(host);
 }
 

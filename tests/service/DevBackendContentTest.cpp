@@ -144,6 +144,29 @@ TEST_F(DevBackendContentTest, FeedbackWithUploadedPictureAndCaptcha) {
     EXPECT_EQ(accepted.code(), 100000);
 }
 
+// The stand-in takes pictures up to the size the client refuses beyond, and none larger.
+TEST_F(DevBackendContentTest, FeedbackPicturesAreTakenUpToTheSharedLimit) {
+    const qint64 uid = backend().addUser(QStringLiteral("feedback2"), QStringLiteral("pw"),
+                                         QStringLiteral("13200000001"));
+    signIn(QStringLiteral("feedback2"), QStringLiteral("pw"), QStringLiteral("dev-H"), uid);
+    QTemporaryDir dir;
+    const struct {
+        qint64 size;
+        bool taken;
+    } cases[] = {{backend::maxSuggestionImageBytes, true},
+                 {backend::maxSuggestionImageBytes + 1, false},
+                 {0, false}};
+    for (const auto& test : cases) {
+        const QString path = dir.filePath(QStringLiteral("%1.png").arg(test.size));
+        QFile picture(path);
+        ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+        picture.write(QByteArray(test.size, 'x'));
+        picture.close();
+        EXPECT_EQ(awaitTask(backend::uploadSuggestionImage(path)).has_value(), test.taken)
+            << test.size;
+    }
+}
+
 TEST_F(DevBackendContentTest, UsageEventsAreAccepted) {
     const ApiEnvelope reply =
         awaitTask(backend::addUsageEvent(3, 5, 4, QStringLiteral("导入关注12个域名")));

@@ -21,6 +21,7 @@ TEST(Pictures, EveryPackagedPictureLoadsAndHasContent) {
         {"refresh", {16, 16}},
         {"warning", {16, 16}},
         {"icon_update", {400, 120}},
+        {"setting-back", {1200, 200}},
         {"setting-dictionary", {52, 52}},
         {"setting-dictionary-hover", {52, 52}},
         {"setting-app", {52, 52}},

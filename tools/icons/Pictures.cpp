@@ -203,4 +203,56 @@ QImage drawUpdateBackground(QSize size) {
     });
 }
 
+QImage drawSettingsBackground(QSize size) {
+    return paintImage(size, [size](QPainter& painter) {
+        const qreal w = size.width();
+        const qreal h = size.height();
+        QLinearGradient wash(0, 0, w, h);
+        wash.setColorAt(0, QColor(0xF4, 0xF8, 0xFF));
+        wash.setColorAt(0.55, QColor(0xE6, 0xEF, 0xFF));
+        wash.setColorAt(1, QColor(0xCF, 0xDF, 0xFD));
+        painter.fillRect(QRect(QPoint(), size), wash);
+
+        // Pale discs in the primary colour, larger towards the right edge.
+        const struct {
+            qreal x, y, radius, alpha;
+        } discs[]{{0.92, 0.15, 0.75, 0.16},
+                  {0.74, 1.05, 0.6, 0.12},
+                  {0.58, -0.1, 0.32, 0.07},
+                  {0.98, 0.95, 0.35, 0.1}};
+        painter.setPen(Qt::NoPen);
+        for (const auto& disc : discs) {
+            QColor fill = kPrimary;
+            fill.setAlphaF(disc.alpha);
+            QRadialGradient glow(QPointF(w * disc.x, h * disc.y), h * disc.radius);
+            glow.setColorAt(0, fill);
+            fill.setAlphaF(0);
+            glow.setColorAt(1, fill);
+            painter.setBrush(glow);
+            painter.drawEllipse(QPointF(w * disc.x, h * disc.y), h * disc.radius, h * disc.radius);
+        }
+
+        // Three thin waves across the right half.
+        painter.setBrush(Qt::NoBrush);
+        for (int wave = 0; wave < 3; ++wave) {
+            QColor line = kPrimaryLight;
+            line.setAlphaF(0.22 - wave * 0.05);
+            painter.setPen(QPen(line, 2.0));
+            QPainterPath path(QPointF(w * 0.45, h * (0.78 - wave * 0.12)));
+            path.cubicTo(QPointF(w * 0.62, h * (0.35 - wave * 0.1)),
+                         QPointF(w * 0.78, h * (1.05 - wave * 0.1)),
+                         QPointF(w * 1.02, h * (0.42 - wave * 0.12)));
+            painter.drawPath(path);
+        }
+
+        // A scatter of small white dots.
+        for (const QPointF& dot : {QPointF(0.66, 0.22), QPointF(0.81, 0.62), QPointF(0.88, 0.3),
+                                   QPointF(0.9, 0.74), QPointF(0.72, 0.8)}) {
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(white(0.8));
+            painter.drawEllipse(QPointF(w * dot.x(), h * dot.y()), 3, 3);
+        }
+    });
+}
+
 } // namespace kelvarn::icons

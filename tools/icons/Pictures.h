@@ -18,4 +18,8 @@ QImage drawAvatar(int side);
 // The header of the update dialog: a blue gradient with an upward arrow on the right.
 QImage drawUpdateBackground(QSize size);
 
+// The head of the feedback page: a soft light-blue wash with pale circles and waves on the right,
+// plain on the left where the page writes its text.
+QImage drawSettingsBackground(QSize size);
+
 } // namespace kelvarn::icons

@@ -77,6 +77,10 @@ std::vector<Picture> pictures() {
          [] {
              return drawUpdateBackground(QSize(400, 120));
          }},
+        {"setting-back",
+         [] {
+             return drawSettingsBackground(QSize(1200, 200));
+         }},
     };
     const std::pair<const char*, Glyph> settings[]{{"setting-dictionary", drawOpenBook},
                                                    {"setting-app", drawSliders},
