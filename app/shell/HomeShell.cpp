@@ -12,7 +12,6 @@
 #include "shell/NavigationColumn.h"
 #include "shell/SettingsPage.h"
 #include "shell/ShopLinksStrip.h"
-#include "shell/UnderConstruction.h"
 #include "storage/SuffixSettings.h"
 #include "storage/SuffixSettingsStore.h"
 #include "storage/WorkspaceDatabase.h"

@@ -5,7 +5,6 @@
 #include "settings/FeedbackPage.h"
 #include "settings/SoftwareSettingsPage.h"
 #include "shell/IconTabBar.h"
-#include "shell/UnderConstruction.h"
 #include "storage/SuffixSettingsView.h"
 
 #include <QFile>
@@ -129,13 +128,11 @@ QWidget* SettingsPage::makeSubPage(const QString& key) {
         return makeAgreementPage(host);
     if (key == u"App")
         return new SoftwareSettingsPage(m_database, host);
-    if (key == u"Dictionary")
-        return new DictionarySettingsView(m_database, host);
     if (key == u"Suffix")
         return new SuffixSettingsView(m_database, m_onSuffixesChanged, host);
     if (key == u"Feedback")
         return new FeedbackPage(host);
-    return makeUnderConstructionPage(host);
+    return new DictionarySettingsView(m_database, host);
 }
 
 } // namespace kelvarn
