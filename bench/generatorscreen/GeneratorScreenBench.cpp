@@ -152,10 +152,10 @@ void BM_ScrollMillionStoredPrefixes(benchmark::State& state) {
     state.counters["max_ms"] = shownMs.last();
     state.counters["median_ms"] = shownMs.at(shownMs.size() / 2);
 
-    const double residentBefore = bench::residentMiB();
+    const double residentBefore = bench::memoryMiB("VmRSS:");
     for (int top = 0; top < 1'000'000; top += PrefixListModel::kPageRows)
         showAtTop(top);
-    state.counters["end_to_end_added_MiB"] = bench::residentMiB() - residentBefore;
+    state.counters["end_to_end_added_MiB"] = bench::memoryMiB("VmRSS:") - residentBefore;
     state.counters["pages_kept"] = model->cachedPageCount();
 }
 BENCHMARK(BM_ScrollMillionStoredPrefixes)
