@@ -294,47 +294,61 @@ void GeneratorScreen::importDictionaryIntoPasteBox() {
     savePageHistory();
 }
 
-QCoro::Task<void> GeneratorScreen::open() {
+template <typename T, typename Apply>
+QCoro::Task<bool> GeneratorScreen::settle(QCoro::Task<T> work, Apply apply, StepFailure failure) {
     QPointer<GeneratorScreen> self(this);
-    const std::shared_ptr<PrefixStore> prefixes = m_prefixes;
     try {
-        const DictionaryStore dictionaries(m_workspace.database());
-        const QList<DictionaryGroup> tree = co_await dictionaries.dictionaryTree();
-        if (!self)
-            co_return;
-        m_picker->setTree(tree);
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(work);
+            if (self)
+                apply();
+        } else {
+            T result = co_await std::move(work);
+            if (self)
+                apply(std::move(result));
+        }
     } catch (const std::exception& error) {
-        qDebug() << "Failed to load the dictionaries:" << error.what();
+        if (failure.logOnly)
+            qDebug().noquote() << failure.heading << error.what();
+        else if (self)
+            notify(failure.heading + errorText(error), true);
     }
-    if (!self)
+    co_return !self.isNull();
+}
+
+QCoro::Task<void> GeneratorScreen::open() {
+    const std::shared_ptr<PrefixStore> prefixes = m_prefixes;
+    const DictionaryStore dictionaries(m_workspace.database());
+    auto showTree = [this](const QList<DictionaryGroup>& tree) {
+        m_picker->setTree(tree);
+    };
+    QCoro::Task<bool> tree = settle(dictionaries.dictionaryTree(), std::move(showTree),
+                                    {QStringLiteral("Failed to load the dictionaries:"), true});
+    if (!co_await std::move(tree))
         co_return;
-    try {
-        const qint64 count = co_await prefixes->count();
-        if (!self || m_status.generating)
-            co_return;
+    auto showCount = [this](qint64 count) {
+        if (m_status.generating)
+            return;
         m_status.count = count;
         m_status.hasGenerated = count > 0;
         m_model->reset(count);
         refreshPrefixColumn();
-    } catch (const std::exception& error) {
-        if (self)
-            notify(errorText(error), true);
-    }
-    if (!self)
+    };
+    QCoro::Task<bool> counted = settle(prefixes->count(), std::move(showCount));
+    if (!co_await std::move(counted))
         co_return;
-    try {
-        const RestoredPageHistory history = co_await loadGeneratorPageHistory(m_workspace);
-        if (!self)
-            co_return;
+    auto showHistory = [this](const RestoredPageHistory& history) {
         if (history.leftWords)
             m_left->setText(*history.leftWords);
         if (history.rightWords)
             m_right->setText(*history.rightWords);
         if (history.customSuffixes)
             m_options->setCustomSuffixes(*history.customSuffixes);
-    } catch (const std::exception& error) {
-        qDebug() << "Failed to restore the generator page:" << error.what();
-    }
+    };
+    QCoro::Task<bool> restored =
+        settle(loadGeneratorPageHistory(m_workspace), std::move(showHistory),
+               {QStringLiteral("Failed to restore the generator page:"), true});
+    co_await std::move(restored);
 }
 
 QCoro::Task<void> GeneratorScreen::generate() {
@@ -429,28 +443,25 @@ QCoro::Task<void> GeneratorScreen::copyPrefixes() {
         if (!self || !confirmed)
             co_return;
     }
-    QString text;
-    try {
-        if (stored) {
-            const QStringList all = co_await prefixes->readAll();
-            text = all.join(u'\n');
-        } else {
-            text =
-                m_imported.isEmpty() ? m_column->pasteBox()->toPlainText() : m_imported.join(u'\n');
+    auto putOnClipboard = [this, count](const QString& text) {
+        if (text.trimmed().isEmpty()) {
+            notify(QStringLiteral("没有可复制的前缀"));
+            return;
         }
-    } catch (const std::exception& error) {
-        if (self)
-            notify(errorText(error), true);
+        QGuiApplication::clipboard()->setText(text);
+        notify(QStringLiteral("已复制 ") + QString::number(count) +
+               QStringLiteral(" 条前缀到剪贴板"));
+    };
+    if (!stored) {
+        putOnClipboard(m_imported.isEmpty() ? m_column->pasteBox()->toPlainText()
+                                            : m_imported.join(u'\n'));
         co_return;
     }
-    if (!self)
-        co_return;
-    if (text.trimmed().isEmpty()) {
-        notify(QStringLiteral("没有可复制的前缀"));
-        co_return;
-    }
-    QGuiApplication::clipboard()->setText(text);
-    notify(QStringLiteral("已复制 ") + QString::number(count) + QStringLiteral(" 条前缀到剪贴板"));
+    auto joinAndCopy = [putOnClipboard](const QStringList& all) {
+        putOnClipboard(all.join(u'\n'));
+    };
+    QCoro::Task<bool> copying = settle(prefixes->readAll(), std::move(joinAndCopy));
+    co_await std::move(copying);
 }
 
 QCoro::Task<void> GeneratorScreen::exportPrefixes() {
@@ -473,69 +484,61 @@ QCoro::Task<void> GeneratorScreen::exportPrefixes() {
     if (!self || !chosen)
         co_return;
     const QString path = withExtension(*chosen, ExportFormat::Txt);
-    try {
-        if (stored) {
-            const qint64 written = co_await prefixes->writePrefixesFile(path);
-            if (!self)
-                co_return;
-            if (written == 0) {
-                notify(QStringLiteral("没有可导出的前缀"));
-                co_return;
-            }
-        } else {
-            co_await writeExportFile(path, direct.join(u'\n').toUtf8());
-            if (!self)
-                co_return;
-        }
-    } catch (const std::exception& error) {
-        if (self)
-            notify(QStringLiteral("导出失败: ") + errorText(error), true);
+    const StepFailure failure{QStringLiteral("导出失败: ")};
+    if (!stored) {
+        auto announce = [this, path] {
+            announceExport(this, path);
+        };
+        QCoro::Task<bool> writing = settle(writeExportFile(path, direct.join(u'\n').toUtf8()),
+                                           std::move(announce), failure);
+        co_await std::move(writing);
         co_return;
     }
-    announceExport(this, path);
+    auto announceWritten = [this, path](qint64 written) {
+        if (written == 0)
+            notify(QStringLiteral("没有可导出的前缀"));
+        else
+            announceExport(this, path);
+    };
+    QCoro::Task<bool> writing =
+        settle(prefixes->writePrefixesFile(path), std::move(announceWritten), failure);
+    co_await std::move(writing);
 }
 
 QCoro::Task<void> GeneratorScreen::clearPrefixes() {
-    QPointer<GeneratorScreen> self(this);
     const std::shared_ptr<PrefixStore> prefixes = m_prefixes;
-    try {
-        co_await prefixes->clear();
-    } catch (const std::exception& error) {
-        if (self)
-            notify(errorText(error), true);
-        co_return;
-    }
-    if (!self)
-        co_return;
-    m_column->pasteBox()->clear();
-    m_status.count = 0;
-    m_model->reset(0);
-    showDirectPrefixes({});
-    savePageHistory();
+    auto showCleared = [this] {
+        m_column->pasteBox()->clear();
+        m_status.count = 0;
+        m_model->reset(0);
+        showDirectPrefixes({});
+        savePageHistory();
+    };
+    QCoro::Task<bool> clearing = settle(prefixes->clear(), std::move(showCleared));
+    co_await std::move(clearing);
 }
 
 QCoro::Task<void> GeneratorScreen::recallLastBatch() {
-    QPointer<GeneratorScreen> self(this);
     const std::shared_ptr<PrefixStore> prefixes = m_prefixes;
-    try {
-        const QString cache =
-            co_await m_workspace.getSetting(QStringLiteral("history_dicts_cache"));
-        if (!self)
-            co_return;
+    auto showWords = [this](const QString& cache) {
         const QJsonObject words = QJsonDocument::fromJson(cache.toUtf8()).object();
         if (!words.isEmpty()) {
             m_left->setText(words.value(QStringLiteral("leftWords")).toString());
             m_right->setText(words.value(QStringLiteral("rightWords")).toString());
         }
-        QStringList history = co_await prefixes->readHistoryPrefixes();
-        if (!self || history.isEmpty())
-            co_return;
+    };
+    QCoro::Task<bool> words =
+        settle(m_workspace.getSetting(QStringLiteral("history_dicts_cache")), std::move(showWords));
+    if (!co_await std::move(words))
+        co_return;
+    auto showPrefixes = [this](QStringList history) {
+        if (history.isEmpty())
+            return;
         m_column->pasteBox()->clear();
         showDirectPrefixes(std::move(history));
-    } catch (const std::exception& error) {
-        if (self)
-            notify(errorText(error), true);
-    }
+    };
+    QCoro::Task<bool> recalled = settle(prefixes->readHistoryPrefixes(), std::move(showPrefixes));
+    co_await std::move(recalled);
 }
 
 QCoro::Task<void> GeneratorScreen::addToQuery() {

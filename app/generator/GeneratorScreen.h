@@ -39,6 +39,12 @@ public:
     bool isBusy() const { return m_adding || m_importing; }
 
 private:
+    // How a failed step is told: an error notice, or only a log line; either starts with heading.
+    struct StepFailure {
+        QString heading;
+        bool logOnly = false;
+    };
+
     QWidget* buildTopBar();
     void connectActions();
     void showStatus(const GenerationStatus& status);
@@ -52,6 +58,11 @@ private:
     QStringList directPrefixes() const;
     void importDictionary(WordBoxView* box);
     void importDictionaryIntoPasteBox();
+
+    // Awaits work and, while this screen lives, hands its result to apply or tells its failure.
+    // Resumes with whether the screen is still there.
+    template <typename T, typename Apply>
+    QCoro::Task<bool> settle(QCoro::Task<T> work, Apply apply, StepFailure failure = {});
 
     QCoro::Task<void> open();
     QCoro::Task<void> generate();

@@ -25,6 +25,7 @@ QVariant PrefixListModel::data(const QModelIndex& index, int role) const {
         requestPage(page);
         return QString();
     }
+    pageUse_[page] = ++useClock_;
     const qsizetype offset = index.row() % kPageRows;
     return offset < found->size() ? found->at(offset) : QString();
 }
@@ -34,6 +35,7 @@ void PrefixListModel::reset(qint64 count) {
     ++generation_;
     pages_.clear();
     requested_.clear();
+    pageUse_.clear();
     count_ = int(std::clamp<qint64>(count, 0, std::numeric_limits<int>::max()));
     endResetModel();
 }
@@ -67,11 +69,23 @@ void PrefixListModel::takePage(qint64 page, quint64 generation, QStringList rows
     if (generation != generation_)
         return;
     pages_.insert(page, std::move(rows));
+    pageUse_[page] = ++useClock_;
+    dropLeastRecentPages();
     const int first = int(page * kPageRows);
     const int last = qMin(count_, first + kPageRows) - 1;
     if (first <= last)
         Q_EMIT dataChanged(index(first), index(last), {Qt::DisplayRole});
     Q_EMIT pageLoaded(page);
+}
+
+void PrefixListModel::dropLeastRecentPages() {
+    while (pages_.size() > kMaxCachedPages) {
+        const auto oldest = std::min_element(pageUse_.cbegin(), pageUse_.cend());
+        const qint64 page = oldest.key();
+        pageUse_.erase(oldest);
+        pages_.remove(page);
+        requested_.remove(page);
+    }
 }
 
 } // namespace kelvarn

@@ -9,21 +9,32 @@
 #include <QIODevice>
 #include <QJsonObject>
 
+#include <optional>
 #include <utility>
 
 namespace kelvarn {
 
 namespace {
 
-// Returns how many rows were added.
+// Returns how many rows were added. A repeat is looked up and skipped before it is inserted: a
+// refused insert would still use up an id and leave a gap, and the list pages are addressed by id
+// while the ids run without one. (An INSERT ... SELECT WHERE NOT EXISTS on the same table does
+// the same but copies each row through a temporary table, three times slower.)
 qint64 insertNormalForms(SqlConnection& connection, const QString& table,
                          const QStringList& prefixes) {
+    SqlStatement& stored = connection.cached(QStringLiteral("SELECT 1 FROM ") + table +
+                                             QStringLiteral(" WHERE prefix = ?"));
     SqlStatement& insert = connection.cached(QStringLiteral("INSERT OR IGNORE INTO ") + table +
                                              QStringLiteral(" (prefix) VALUES (?)"));
     qint64 added = 0;
     for (const QString& prefix : prefixes) {
         const QString normal = normalizeDomainInput(prefix);
         if (normal.isEmpty())
+            continue;
+        stored.bind(1, normal);
+        const bool repeat = stored.step();
+        stored.reset();
+        if (repeat)
             continue;
         insert.bind(1, normal);
         insert.exec();
@@ -59,6 +70,34 @@ template <typename Visit> void forEachPrefixPage(SqlConnection& connection, Visi
     }
 }
 
+// The id of the row at offset when the stored ids are proved to run without a gap, else nothing.
+// Prefixes are only ever added, each with an id above every id used before (AUTOINCREMENT), and
+// removed all at once; so while the lowest id stays the same the rows up to proof.last stay as
+// they were, and a proof needs only the rows added since counted. A new lowest id is a new list.
+std::optional<qint64> idAtOffset(SqlConnection& connection, PrefixStore::IdProof& proof,
+                                 qint64 offset) {
+    SqlStatement& bounds =
+        connection.cached(QStringLiteral("SELECT (SELECT MIN(id) FROM generated_prefixes), "
+                                         "(SELECT MAX(id) FROM generated_prefixes)"));
+    const bool stored = bounds.step() && !bounds.isNull(0);
+    const qint64 first = stored ? bounds.integer(0) : 0;
+    const qint64 last = stored ? bounds.integer(1) : 0;
+    bounds.reset();
+    if (!stored)
+        return std::nullopt;
+    if (first != proof.first || last < proof.last)
+        proof = {first, first - 1, true};
+    if (proof.dense && last > proof.last) {
+        SqlStatement& added = connection.cached(
+            QStringLiteral("SELECT COUNT(*) FROM generated_prefixes WHERE id > ?"));
+        added.bind(1, proof.last);
+        proof.dense = added.step() && added.integer(0) == last - proof.last;
+        added.reset();
+    }
+    proof.last = last;
+    return proof.dense ? std::optional<qint64>(first + offset) : std::nullopt;
+}
+
 } // namespace
 
 QStringList boxWords(const QString& text) {
@@ -68,7 +107,8 @@ QStringList boxWords(const QString& text) {
 }
 
 PrefixStore::PrefixStore(std::shared_ptr<Database> database)
-    : database_(std::move(database)) {}
+    : database_(std::move(database))
+    , proof_(std::make_shared<IdProof>()) {}
 
 QCoro::Task<void> PrefixStore::clear() {
     return database_->transaction([](SqlConnection& connection) {
@@ -96,13 +136,20 @@ QCoro::Task<qint64> PrefixStore::count() {
 }
 
 QCoro::Task<QStringList> PrefixStore::read(qint64 limit, qint64 offset) const {
-    return database_->run([limit, offset](SqlConnection& connection) {
-        SqlStatement select = connection.prepare(
-            QStringLiteral("SELECT prefix FROM generated_prefixes ORDER BY id LIMIT ? OFFSET ?"));
-        select.bind(1, limit).bind(2, offset);
+    // A page found from its first id costs the same anywhere in the list; skipping rows with
+    // OFFSET costs as many steps as rows skipped, which is the fallback when gaps are stored.
+    return database_->run([limit, offset, proof = proof_](SqlConnection& connection) {
+        const std::optional<qint64> firstId = idAtOffset(connection, *proof, offset);
+        SqlStatement& select =
+            firstId ? connection.cached(QStringLiteral("SELECT prefix FROM generated_prefixes "
+                                                       "WHERE id >= ? ORDER BY id LIMIT ?"))
+                    : connection.cached(QStringLiteral("SELECT prefix FROM generated_prefixes "
+                                                       "ORDER BY id LIMIT ?2 OFFSET ?1"));
+        select.bind(1, firstId.value_or(offset)).bind(2, limit);
         QStringList prefixes;
         while (select.step())
             prefixes.append(select.text(0));
+        select.reset();
         return prefixes;
     });
 }

@@ -34,8 +34,17 @@ public:
     // The prefixes of the last batch, in the order they were remembered.
     QCoro::Task<QStringList> readHistoryPrefixes() const;
 
+    // What the reads have proved of the stored ids: from first to last they run without a gap
+    // when dense. Touched only by jobs on the database's thread.
+    struct IdProof {
+        qint64 first = 0;
+        qint64 last = -1;
+        bool dense = false;
+    };
+
 private:
     std::shared_ptr<Database> database_;
+    std::shared_ptr<IdProof> proof_;
 };
 
 // The words of a word box: lines trimmed, empty ones and repeats dropped, in order.

@@ -2,6 +2,7 @@
 // workbook of 1,000,000 shared-string cells (goal: at most 4 s and 400 MB peak memory). Run the
 // workbook's peak_rss_mb counts from the moment it was written, so it is the reading's own.
 #include "files/NameList.h"
+#include "support/ResidentMemory.h"
 
 #include <QCoro/QCoroTask>
 #include <QFile>
@@ -16,17 +17,6 @@ constexpr int kNames = 1'000'000;
 
 QString nameAt(int i) {
     return QStringLiteral("name%1.com").arg(i);
-}
-
-double peakResidentMegabytes() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
 }
 
 // Makes the peak figure start again from what the process holds now.
@@ -89,7 +79,7 @@ void BM_ReadMillionCellXlsx(benchmark::State& state) {
     for (auto _ : state)
         names = QCoro::waitFor(kelvarn::readNameList(path, true)).size();
     state.counters["names"] = static_cast<double>(names);
-    state.counters["peak_rss_mb"] = peakResidentMegabytes();
+    state.counters["peak_rss_mb"] = kelvarn::bench::memoryMiB("VmHWM:");
 }
 BENCHMARK(BM_ReadMillionCellXlsx)->Unit(benchmark::kMillisecond)->UseRealTime();
 

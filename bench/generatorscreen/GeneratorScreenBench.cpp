@@ -2,7 +2,8 @@
 // - generating 1,000 × 1,000 prefixes (10,000-word sensitive list) from the page's own button
 //   while a 5 ms timer runs beside it; goal: the event loop never more than 50 ms late;
 // - the list of a million stored prefixes, scrolled to 20 random places; goal: the rows in view
-//   shown within 100 ms at the 95th percentile.
+//   shown within 100 ms at the 95th percentile. Then the list is scrolled end to end a page of
+//   rows at a time; the counters tell how much memory that added and how many pages stay kept.
 #include "generator/GeneratorScreen.h"
 #include "generator/PrefixListModel.h"
 #include "generator/PrefixStore.h"
@@ -10,6 +11,7 @@
 #include "storage/AppDataDir.h"
 #include "storage/WorkspaceDatabase.h"
 #include "support/LatenessProbe.h"
+#include "support/ResidentMemory.h"
 
 #include <QCoro/QCoroTask>
 #include <QElapsedTimer>
@@ -124,28 +126,37 @@ void BM_ScrollMillionStoredPrefixes(benchmark::State& state) {
     PrefixListModel* model = shown.screen->prefixModel();
     std::mt19937 random(11);
     std::uniform_int_distribution<int> row(0, 1'000'000 - 1);
+    const auto inView = [&] {
+        const QModelIndex first = list->indexAt(QPoint(1, 1));
+        const QModelIndex last = list->indexAt(QPoint(1, list->viewport()->height() - 2));
+        return first.isValid() && model->isRowLoaded(first.row()) &&
+               (!last.isValid() || model->isRowLoaded(last.row()));
+    };
+    // Shows row at the top of the list and waits for the rows in view; returns the time taken.
+    const auto showAtTop = [&](int top) {
+        QElapsedTimer clock;
+        clock.start();
+        list->scrollTo(model->index(top), QAbstractItemView::PositionAtTop);
+        list->viewport()->repaint();
+        runEventsUntil(inView);
+        list->viewport()->repaint();
+        return clock.nsecsElapsed() / 1e6;
+    };
     QList<double> shownMs;
     for (auto _ : state) {
-        for (int jump = 0; jump < 20; ++jump) {
-            QElapsedTimer clock;
-            clock.start();
-            list->scrollTo(model->index(row(random)), QAbstractItemView::PositionAtTop);
-            list->viewport()->repaint();
-            const auto inView = [&] {
-                const QModelIndex first = list->indexAt(QPoint(1, 1));
-                const QModelIndex last = list->indexAt(QPoint(1, list->viewport()->height() - 2));
-                return first.isValid() && model->isRowLoaded(first.row()) &&
-                       (!last.isValid() || model->isRowLoaded(last.row()));
-            };
-            runEventsUntil(inView);
-            list->viewport()->repaint();
-            shownMs.append(clock.nsecsElapsed() / 1e6);
-        }
+        for (int jump = 0; jump < 20; ++jump)
+            shownMs.append(showAtTop(row(random)));
     }
     std::sort(shownMs.begin(), shownMs.end());
     state.counters["p95_ms"] = shownMs.at((shownMs.size() * 95 + 99) / 100 - 1);
     state.counters["max_ms"] = shownMs.last();
     state.counters["median_ms"] = shownMs.at(shownMs.size() / 2);
+
+    const double residentBefore = bench::memoryMiB("VmRSS:");
+    for (int top = 0; top < 1'000'000; top += PrefixListModel::kPageRows)
+        showAtTop(top);
+    state.counters["end_to_end_added_MiB"] = bench::memoryMiB("VmRSS:") - residentBefore;
+    state.counters["pages_kept"] = model->cachedPageCount();
 }
 BENCHMARK(BM_ScrollMillionStoredPrefixes)
     ->Unit(benchmark::kMillisecond)

@@ -1,6 +1,8 @@
 // Real starts of the desktop program (offscreen, a fresh data folder, no backend reachable):
 // the time from starting the process to the first painted login page, and the program's
 // resident memory two seconds later, at rest on the login page.
+#include "support/ResidentMemory.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -9,19 +11,6 @@
 #include <benchmark/benchmark.h>
 
 namespace {
-
-// VmRSS of a process in MiB, 0 when it cannot be read.
-double residentMiB(qint64 pid) {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    // Files under /proc report no size, so read them whole rather than up to "the end".
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
 
 void BM_StartToLoginPage(benchmark::State& state) {
     for (auto _ : state) {
@@ -57,7 +46,8 @@ void BM_StartToLoginPage(benchmark::State& state) {
         }
         QThread::msleep(2000);
         state.counters["first_paint_ms"] = firstPaintMs;
-        state.counters["rss_mib_at_rest"] = residentMiB(program.processId());
+        state.counters["rss_mib_at_rest"] =
+            kelvarn::bench::memoryMiB("VmRSS:", program.processId());
         program.kill();
         program.waitForFinished();
         state.ResumeTiming();

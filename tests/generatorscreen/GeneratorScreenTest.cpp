@@ -12,6 +12,7 @@
 #include <QAbstractItemModelTester>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -424,4 +425,37 @@ TEST_F(GeneratorScreenTest, StopKeepsTheFlushedBatchesAndSaysSo) {
               QStringLiteral("已停止，保留 ") + QString::number(kept) + QStringLiteral(" 条前缀"));
     EXPECT_TRUE(child(QStringLiteral("startGeneration"))->isEnabled());
     EXPECT_EQ(screen->prefixModel()->rowCount(), kept);
+}
+
+TEST_F(GeneratorScreenTest, ClearEmptiesTheListRecallBringsBackTheLastBatchAndAFailedExportSaysSo) {
+    storePrefixes({QStringLiteral("one"), QStringLiteral("two")});
+    {
+        PrefixStore store(workspace.database());
+        awaitTask(store.rememberLastBatch(QStringLiteral("o\nt"), QStringLiteral("ne\nwo")));
+    }
+    GeneratorScreen* screen = openScreen();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->generationStatus().count == 2; }));
+
+    // A folder where the file should be: the export fails and tells why.
+    const QString blocked = dir.filePath(QStringLiteral("taken.txt"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("taken.txt")));
+    answerFileChoicesWith([blocked](const FileChoice&) { return std::optional(blocked); });
+    trigger(QStringLiteral("prefixExport"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return notice().startsWith(QStringLiteral("导出失败: ")); }))
+        << notice().toStdString();
+    answerFileChoicesWith({});
+
+    trigger(QStringLiteral("prefixClear"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->prefixModel()->rowCount() == 0; }));
+    EXPECT_EQ(storedCount(), 0);
+    EXPECT_EQ(screen->generationStatus().count, 0);
+
+    click(QStringLiteral("recallHistory"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->importedPrefixes().size() == 2; }));
+    EXPECT_EQ(screen->importedPrefixes(),
+              (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+    EXPECT_EQ(child<QPlainTextEdit>(QStringLiteral("leftWordsBox"))->toPlainText(),
+              QStringLiteral("o\nt"));
+    EXPECT_EQ(child<QPlainTextEdit>(QStringLiteral("rightWordsBox"))->toPlainText(),
+              QStringLiteral("ne\nwo"));
 }
