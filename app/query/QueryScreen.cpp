@@ -37,6 +37,11 @@ QStringList columnsOfMode(QueryMode mode, QStringList visibleColumns) {
                                          : std::move(visibleColumns);
 }
 
+// While a run goes on, its ticks (one per finished row) show in the table and the counters at
+// most this often; each refresh reads pages and counts on the database's one thread, ahead of the
+// run's own result writes.
+constexpr int kRunRefreshMs = 500;
+
 QString errorText(const std::exception& error) {
     return QString::fromUtf8(error.what());
 }
@@ -106,6 +111,16 @@ QueryScreen::QueryScreen(WorkspaceDatabase& workspace, QueryRunner& runner,
         connect(m_model, signal, this, &QueryScreen::showCounts);
     connect(m_model, &QAbstractItemModel::modelReset, this, &QueryScreen::showCounts);
 
+    m_runRefresh.setSingleShot(true);
+    m_runRefresh.setInterval(kRunRefreshMs);
+    connect(&m_runRefresh, &QTimer::timeout, this, [this] {
+        // Never a second refresh queued behind one still reading: wait another interval.
+        if (m_refreshing)
+            m_runRefresh.start();
+        else
+            afterRunnerUpdate();
+    });
+
     installRunnerCallbacks();
     showCounts();
     showRunning();
@@ -122,6 +137,7 @@ void QueryScreen::leave() {
     // The runner outlives the page; it must neither call into it nor go on without anyone to
     // stop it. Lookups in flight still finish and are written.
     m_runner.setCallbacks({});
+    m_runRefresh.stop();
     if (m_runner.isRunning()) {
         m_runner.stop();
         m_store.stopReset();
@@ -134,6 +150,7 @@ void QueryScreen::installRunnerCallbacks() {
     callbacks.progress = [self](const RunnerStats& stats) {
         if (!self || !self->m_runner.isRunning())
             return;
+        self->m_listTotal = stats.total;
         self->m_success = stats.success;
         self->m_failed = stats.failed;
         if (!self->m_model->statusFilter())
@@ -150,12 +167,14 @@ void QueryScreen::installRunnerCallbacks() {
     };
     callbacks.tick = [self] {
         if (self)
-            self->afterRunnerUpdate();
+            self->refreshWhileRunning();
     };
     callbacks.finished = [self] {
         if (!self)
             return;
         self->showRunning();
+        // The run's last results always show, whatever the pace of the refreshes before.
+        self->m_runRefresh.stop();
         self->afterRunnerUpdate();
     };
     callbacks.failed = [self](const QString& message) {
@@ -167,9 +186,13 @@ void QueryScreen::installRunnerCallbacks() {
     m_runner.setCallbacks(std::move(callbacks));
 }
 
+void QueryScreen::refreshWhileRunning() {
+    if (!m_runRefresh.isActive())
+        m_runRefresh.start();
+}
+
 QCoro::Task<void> QueryScreen::afterRunnerUpdate() {
-    // Ticks come once per finished row. While one refresh is under way the next ones fold into
-    // a single refresh after it, so a fast run does not flood the database with counts.
+    // Asked while one refresh is under way, it folds into a single refresh after it.
     if (m_refreshing) {
         m_refreshAgain = true;
         co_return;
@@ -193,7 +216,9 @@ void QueryScreen::notify(const QString& text, bool error) {
 }
 
 void QueryScreen::showCounts() {
-    m_controls->setCounts(m_model->total(), m_success, m_failed);
+    // The counters speak of the whole list, as the run's own counts do; the status filter only
+    // narrows the table (and the selection count below it).
+    m_controls->setCounts(m_listTotal, m_success, m_failed);
     m_actions->setSelectedCount(m_selectedCount);
     m_actions->setSelectAllState(m_model->selectAllState());
     m_tableOrEmpty->setCurrentWidget(m_model->total() > 0 ? static_cast<QWidget*>(m_table)
@@ -212,8 +237,8 @@ QCoro::Task<void> QueryScreen::refreshCounters() {
     qint64 selected = 0;
     QueryStatistics statistics;
     try {
-        total = co_await m_store.count(filter);
         statistics = co_await m_store.statistics();
+        total = filter ? co_await m_store.count(filter) : statistics.total;
         selected = co_await m_store.countSelected(filter);
     } catch (const std::exception&) {
         co_return;
@@ -221,6 +246,7 @@ QCoro::Task<void> QueryScreen::refreshCounters() {
     if (!self || generation != m_model->generation())
         co_return;
     m_model->setTotal(total);
+    m_listTotal = statistics.total;
     m_success = statistics.success;
     m_failed = statistics.failed;
     m_selectedCount = selected;
@@ -490,6 +516,7 @@ QCoro::Task<void> QueryScreen::deleteAll() {
     }
     if (!self)
         co_return;
+    m_listTotal = 0;
     m_success = 0;
     m_failed = 0;
     m_selectedCount = 0;
