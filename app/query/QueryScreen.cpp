@@ -37,10 +37,11 @@ QStringList columnsOfMode(QueryMode mode, QStringList visibleColumns) {
                                          : std::move(visibleColumns);
 }
 
-// While a run goes on, its ticks (one per finished row) show in the table and the counters at
-// most this often; each refresh reads pages and counts on the database's one thread, ahead of the
-// run's own result writes.
+// While a run goes on, its ticks (one per written batch of rows) show in the table at most this
+// often: each refresh reads pages on the database's one thread, ahead of the run's own writes.
 constexpr int kRunRefreshMs = 500;
+// The run's counts arrive with every written batch; the counters are redrawn at most this often.
+constexpr int kCountsShowMs = 100;
 
 QString errorText(const std::exception& error) {
     return QString::fromUtf8(error.what());
@@ -118,8 +119,11 @@ QueryScreen::QueryScreen(WorkspaceDatabase& workspace, QueryRunner& runner,
         if (m_refreshing)
             m_runRefresh.start();
         else
-            afterRunnerUpdate();
+            refreshShown();
     });
+    m_countsShow.setSingleShot(true);
+    m_countsShow.setInterval(kCountsShowMs);
+    connect(&m_countsShow, &QTimer::timeout, this, &QueryScreen::showCounts);
 
     installRunnerCallbacks();
     showCounts();
@@ -155,7 +159,8 @@ void QueryScreen::installRunnerCallbacks() {
         self->m_failed = stats.failed;
         if (!self->m_model->statusFilter())
             self->m_model->setTotal(stats.total);
-        self->showCounts();
+        if (!self->m_countsShow.isActive())
+            self->m_countsShow.start();
     };
     callbacks.rowText = [self](qint64 rowId, const QString& text) {
         if (self)
@@ -173,8 +178,6 @@ void QueryScreen::installRunnerCallbacks() {
         if (!self)
             return;
         self->showRunning();
-        // The run's last results always show, whatever the pace of the refreshes before.
-        self->m_runRefresh.stop();
         self->afterRunnerUpdate();
     };
     callbacks.failed = [self](const QString& message) {
@@ -192,6 +195,14 @@ void QueryScreen::refreshWhileRunning() {
 }
 
 QCoro::Task<void> QueryScreen::afterRunnerUpdate() {
+    // The run's last results and the list's own counts always show, whatever the pace of the
+    // refreshes before.
+    m_runRefresh.stop();
+    m_countersWanted = true;
+    return refreshShown();
+}
+
+QCoro::Task<void> QueryScreen::refreshShown() {
     // Asked while one refresh is under way, it folds into a single refresh after it.
     if (m_refreshing) {
         m_refreshAgain = true;
@@ -204,7 +215,10 @@ QCoro::Task<void> QueryScreen::afterRunnerUpdate() {
         co_await m_model->reloadCachedPages();
         if (!self)
             co_return;
-        co_await refreshCounters();
+        // While a run goes on, its own counts keep the counters and the unfiltered total; a run
+        // never changes the selection. Only a status filter's total needs counting meanwhile.
+        if (std::exchange(m_countersWanted, false) || m_model->statusFilter())
+            co_await refreshCounters();
         if (!self)
             co_return;
     } while (m_refreshAgain);

@@ -79,6 +79,7 @@ private:
     QCoro::Task<void> refreshSelection(int generation);
     QCoro::Task<void> selectAll(bool selected);
     QCoro::Task<void> afterRunnerUpdate();
+    QCoro::Task<void> refreshShown();
     void refreshWhileRunning();
     QCoro::Task<void> runAction(QueryActionBarView::Action action);
     QCoro::Task<void> addNames();
@@ -115,7 +116,9 @@ private:
     std::optional<int> m_lastClickedIndex;
     bool m_refreshing = false;
     bool m_refreshAgain = false;
+    bool m_countersWanted = false;
     QTimer m_runRefresh;
+    QTimer m_countsShow;
 };
 
 } // namespace kelvarn

@@ -4,7 +4,7 @@
 // (b) after scrolling from end to end through those rows: the resident memory;
 // (c) a run of 100,000 names against the loopback WHOIS fake at concurrency 30 per group with the
 //     screen shown: how late the event loop ever was, and names per second beside
-//     `kelvarn-cli query run` on the same input in the same process run.
+//     `kelvarn-cli query run` on the same input and settings in the same process run.
 #include "BenchWorkspace.h"
 #include "CliRun.h"
 
@@ -139,8 +139,15 @@ void runWithScreen(const QueryServices& services, const QString& server) {
         std::printf("(c) the names could not be added through the command line\n");
         return;
     }
-    QStringList runArgs{QStringLiteral("run"), QStringLiteral("--concurrency"),
-                        QStringLiteral("30")};
+    // The same settings on both sides, spelled out: the screen's own default delay (500 ms
+    // before every lookup) would cap it at 30 names per group every half second.
+    constexpr int kConcurrency = 30;
+    constexpr int kRetries = 1;
+    constexpr int kDelayMs = 0;
+    QStringList runArgs{QStringLiteral("run"),         QStringLiteral("--concurrency"),
+                        QString::number(kConcurrency), QStringLiteral("--retries"),
+                        QString::number(kRetries),     QStringLiteral("--delay"),
+                        QString::number(kDelayMs)};
     for (const char* suffix : {"com", "cn", "top"})
         runArgs << QStringLiteral("--whois") << QString::fromLatin1(suffix) + u'=' + server;
     const CliRun cli = runCli(queryArgs(cliDir.path()) + runArgs);
@@ -154,7 +161,9 @@ void runWithScreen(const QueryServices& services, const QString& server) {
     QueryRunner runner(*bench.store, services);
     auto screen = showScreen(bench, runner);
     (void)QTest::qWaitFor([&] { return screen->tableModel()->total() == kRunNames; }, 60000);
-    screen->findChild<NumberStepper*>(QStringLiteral("concurrencyStepper"))->setValue(30);
+    screen->findChild<NumberStepper*>(QStringLiteral("concurrencyStepper"))->setValue(kConcurrency);
+    screen->findChild<NumberStepper*>(QStringLiteral("retriesStepper"))->setValue(kRetries);
+    screen->findChild<NumberStepper*>(QStringLiteral("delayStepper"))->setValue(kDelayMs);
 
     QElapsedTimer clock;
     LatenessProbe probe(10);

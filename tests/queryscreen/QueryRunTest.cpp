@@ -65,7 +65,9 @@ TEST_F(QueryRunTest, ARunShowsRowTextsThenItsResultsAndCounters) {
     ASSERT_TRUE(waitForRunnerIdle());
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->successCount() == 21; }, kWaitMs));
     EXPECT_EQ(buttonText(), u"开始查询"_qs);
-    EXPECT_EQ(child<QLabel>(u"successCount"_qs)->text(), u"21"_qs);
+    // The counters are redrawn a moment after the counts change.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return child<QLabel>(u"successCount"_qs)->text() == u"21"_qs; }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return shownText(0, QueryTableModel::StatusColumn) == u"已注册"_qs; }, kWaitMs));
     EXPECT_EQ(shownText(0, QueryTableModel::FirstOptionalColumn), u"2020-05-01 10:20"_qs)
@@ -169,7 +171,9 @@ TEST_F(QueryRunTest, LeavingThePageHandsTheRunnerToAQueryScreenOfTheOtherMode) {
     click(u"startStopButton"_qs);
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->successCount() == 30; }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor([&] { return buttonText() == u"开始查询"_qs; }, kWaitMs));
-    EXPECT_EQ(child<QLabel>(u"successCount"_qs)->text(), u"30"_qs);
+    // The counters are redrawn a moment after the counts change.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return child<QLabel>(u"successCount"_qs)->text() == u"30"_qs; }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return shownText(29, QueryTableModel::FirstOptionalColumn) == u"2025-03-07"_qs; },
         kWaitMs))
