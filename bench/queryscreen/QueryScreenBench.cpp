@@ -22,14 +22,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 using namespace kelvarn;
 using namespace kelvarn::bench;
@@ -68,6 +71,22 @@ void fillMillion(BenchWorkspace& bench) {
                               "printf('%.4000c', 'x') ELSE 'Domain Name: X' END"));
     };
     QCoro::waitFor(bench.workspace.database()->run(std::move(replies)));
+}
+
+// Waits as the application does, in a running event loop. QTest::qWaitFor sleeps 10 ms between
+// its rounds of events, which would hold every lookup of a run up at each of its network steps.
+bool waitInEventLoop(const std::function<bool()>& done, int timeoutMs) {
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    check.start(20);
+    if (!done())
+        loop.exec();
+    return done();
 }
 
 bool viewIsLoaded(QueryScreen& screen, QTableView& table) {
@@ -170,8 +189,8 @@ void runWithScreen(const QueryServices& services, const QString& server) {
     clock.start();
     QTest::mouseClick(screen->findChild<QAbstractButton*>(QStringLiteral("startStopButton")),
                       Qt::LeftButton);
-    (void)QTest::qWaitFor([&] { return runner.isRunning(); }, 60000);
-    (void)QTest::qWaitFor([&] { return !runner.isRunning() && runner.isSettled(); }, 3600000);
+    (void)waitInEventLoop([&] { return runner.isRunning(); }, 60000);
+    (void)waitInEventLoop([&] { return !runner.isRunning() && runner.isSettled(); }, 3600000);
     const double seconds = clock.elapsed() / 1000.0;
     const double screenRate = kRunNames / seconds;
     const double cliRate = cli.succeeded ? kRunNames / cli.seconds : 0;
