@@ -93,7 +93,8 @@ QCoro::Task<QList<QueryRow>> QueryListStore::page(qint64 offset, QString sortCol
                                                   bool descending,
                                                   std::optional<int> regStatus) const {
     const QString sql = queryPageIdsSelect(sortColumn, descending, regStatus.has_value());
-    return database_->run([sql, offset, regStatus](SqlConnection& connection) {
+    return database_->run([sql, sortColumn, offset, regStatus](SqlConnection& connection) {
+        prepareQueryOrder(connection, sortColumn);
         SqlStatement statement = connection.prepare(sql);
         int index = 1;
         if (regStatus)
@@ -189,7 +190,8 @@ QCoro::Task<void> QueryListStore::selectRange(qint64 firstIndex, qint64 lastInde
     // A range dragged upwards names its ends the other way round; it marks the same rows.
     const qint64 offset = std::min(firstIndex, lastIndex);
     const qint64 limit = std::max(firstIndex, lastIndex) - offset + 1;
-    return database_->run([sql, offset, limit, regStatus](SqlConnection& connection) {
+    return database_->run([sql, sortColumn, offset, limit, regStatus](SqlConnection& connection) {
+        prepareQueryOrder(connection, sortColumn);
         SqlStatement statement = connection.prepare(sql);
         int index = 1;
         if (regStatus)

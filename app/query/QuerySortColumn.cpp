@@ -36,6 +36,11 @@ QString queryOrderClause(const QString& column, bool descending) {
     return clause;
 }
 
+void prepareQueryOrder(SqlConnection& connection, const QString& column) {
+    if (hasOrderIndex(column))
+        WorkspaceSchema::ensureQueryOrderIndex(connection, column);
+}
+
 QString queryPageIdsSelect(const QString& column, bool descending, bool byStatus) {
     const QString order = queryOrderClause(column, descending);
     if (!hasOrderIndex(column)) {

@@ -6,6 +6,8 @@
 
 namespace kelvarn {
 
+class SqlConnection;
+
 // The sort column of page reads and range selection: one of query_results' own columns.
 bool isQuerySortColumn(const QString& column);
 
@@ -18,5 +20,8 @@ QString queryOrderClause(const QString& column, bool descending);
 // then LIMIT and OFFSET: read from a narrow index, so an offset deep into the list never steps
 // over the rows' replies.
 QString queryPageIdsSelect(const QString& column, bool descending, bool byStatus);
+
+// Makes the index queryPageIdsSelect reads for that sort column, when it has none yet.
+void prepareQueryOrder(SqlConnection& connection, const QString& column);
 
 } // namespace kelvarn

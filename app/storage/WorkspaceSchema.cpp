@@ -145,22 +145,21 @@ void ensureIndexes(SqlConnection& connection) {
                                    "ON query_results(suffix) WHERE query_state='pending'"));
     // The query screen reads a page by picking its ids from a narrow index in the shown order
     // and only then the (fat) rows: stepping over an offset of a million rows in the table
-    // itself walks every reply stored. The id order and the status filter each have one; every
-    // sortable column has one ordered by the column, then the status, then id, so the same
-    // index serves the sort with and without the filter.
+    // itself walks every reply stored. The id order and the status filter each have one here;
+    // the sortable columns get theirs when first sorted by (ensureQueryOrderIndex).
     connection.exec(QStringLiteral(
         "CREATE INDEX IF NOT EXISTS idx_query_results_order_id ON query_results(id);"
         "CREATE INDEX IF NOT EXISTS idx_query_results_reg_status ON query_results(reg_status);"));
-    for (const char* column : querySortIndexColumns) {
-        const QString name = QString::fromLatin1(column);
-        connection.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + queryOrderIndexName(name) +
-                        QStringLiteral(" ON query_results(") + name +
-                        QStringLiteral(", reg_status)"));
-    }
 }
 
 QString queryOrderIndexName(const QString& column) {
     return QStringLiteral("idx_query_results_order_") + column;
+}
+
+void ensureQueryOrderIndex(SqlConnection& connection, const QString& column) {
+    connection.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + queryOrderIndexName(column) +
+                    QStringLiteral(" ON query_results(") + column +
+                    QStringLiteral(", reg_status)"));
 }
 
 } // namespace kelvarn::WorkspaceSchema

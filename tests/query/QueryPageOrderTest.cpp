@@ -82,13 +82,13 @@ TEST_F(QueryPageOrderTest, TiedRowsFallIntoOneOrderThatPagesAndRangesShare) {
     }
 }
 
-// A file made by an older build has none of the order indexes; opening it makes them, and then
+// A file made by an older build has none of the order indexes; opening it makes those of the id
+// order and the status filter, the first read in a column's order makes that column's, and then
 // every order the screen offers picks its ids from an index, without sorting.
 TEST_F(QueryPageOrderTest, AnOlderFileGainsTheOrderIndexesAndEveryShownOrderUsesThem) {
     add({QStringLiteral("a.com")});
     exec(QStringLiteral("DROP INDEX idx_query_results_reg_status"));
     exec(QStringLiteral("DROP INDEX idx_query_results_order_id"));
-    exec(QStringLiteral("DROP INDEX idx_query_results_order_registrar"));
     store.reset();
     database.reset();
     awaitTask(workspace.close());
@@ -99,6 +99,7 @@ TEST_F(QueryPageOrderTest, AnOlderFileGainsTheOrderIndexesAndEveryShownOrderUses
     for (const char* column :
          {"", "domain", "suffix", "reg_status", "created_date", "expiry_date", "delete_time",
           "registrar", "registrant", "email", "domain_status", "name_servers"}) {
+        EXPECT_EQ(awaitTask(store->page(0, QString::fromUtf8(column))).size(), 1) << column;
         for (const bool byStatus : {false, true}) {
             for (const bool descending : {false, true}) {
                 const QString sql =
