@@ -74,14 +74,17 @@ QCoro::Task<qint64> QueryListStore::countSelected(std::optional<int> regStatus) 
 }
 
 QCoro::Task<QueryStatistics> QueryListStore::statistics() const {
+    // One pass over the narrow state index instead of three counts.
     return database_->run([](SqlConnection& connection) {
+        SqlStatement statement = connection.prepare(
+            QStringLiteral("SELECT COUNT(*), COALESCE(SUM(query_state='done'), 0), "
+                           "COALESCE(SUM(query_state='failed'), 0) FROM query_results"));
         QueryStatistics statistics;
-        statistics.total = singleNumber(
-            connection.prepare(QStringLiteral("SELECT COUNT(*) AS c FROM query_results ")));
-        statistics.success = singleNumber(connection.prepare(
-            QStringLiteral("SELECT COUNT(*) AS c FROM query_results WHERE query_state='done'")));
-        statistics.failed = singleNumber(connection.prepare(
-            QStringLiteral("SELECT COUNT(*) AS c FROM query_results WHERE query_state='failed'")));
+        if (statement.step()) {
+            statistics.total = statement.integer(0);
+            statistics.success = statement.integer(1);
+            statistics.failed = statement.integer(2);
+        }
         return statistics;
     });
 }
@@ -89,27 +92,25 @@ QCoro::Task<QueryStatistics> QueryListStore::statistics() const {
 QCoro::Task<QList<QueryRow>> QueryListStore::page(qint64 offset, QString sortColumn,
                                                   bool descending,
                                                   std::optional<int> regStatus) const {
-    const QString sql = queryRowSelect() + QLatin1Char(' ') +
-                        filterClause(regStatus.has_value(), false) + QLatin1Char(' ') +
-                        queryOrderClause(sortColumn, descending) +
-                        QStringLiteral(" LIMIT ? OFFSET ?");
-    return database_->run([sql, offset, regStatus](SqlConnection& connection) {
+    const QString sql = queryPageIdsSelect(sortColumn, descending, regStatus.has_value());
+    return database_->run([sql, sortColumn, offset, regStatus](SqlConnection& connection) {
+        prepareQueryOrder(connection, sortColumn);
         SqlStatement statement = connection.prepare(sql);
         int index = 1;
         if (regStatus)
             statement.bind(index++, *regStatus);
         statement.bind(index++, kPageSize);
         statement.bind(index, offset);
-        return readQueryRows(statement);
+        QList<qint64> ids;
+        while (statement.step())
+            ids.append(statement.integer(0));
+        return readRowsById(connection, ids);
     });
 }
 
 QCoro::Task<std::optional<QueryRow>> QueryListStore::rowById(qint64 id) const {
     return database_->run([id](SqlConnection& connection) -> std::optional<QueryRow> {
-        SqlStatement statement =
-            connection.prepare(queryRowSelect() + QStringLiteral(" WHERE id=?"));
-        statement.bind(1, id);
-        const QList<QueryRow> rows = readQueryRows(statement);
+        const QList<QueryRow> rows = readRowsById(connection, {id});
         if (rows.isEmpty())
             return std::nullopt;
         return rows.first();
@@ -182,15 +183,15 @@ QCoro::Task<void> QueryListStore::selectRows(QList<qint64> ids, bool selected) {
 QCoro::Task<void> QueryListStore::selectRange(qint64 firstIndex, qint64 lastIndex,
                                               QString sortColumn, bool descending,
                                               std::optional<int> regStatus) {
-    const QString sql =
-        QStringLiteral("UPDATE query_results SET selected=1 WHERE id IN (SELECT id FROM "
-                       "query_results ") +
-        filterClause(regStatus.has_value(), false) + QLatin1Char(' ') +
-        queryOrderClause(sortColumn, descending) + QStringLiteral(" LIMIT ? OFFSET ?)");
+    // The ids are picked exactly as a page read picks them, so the rows marked are the rows shown.
+    const QString sql = QStringLiteral("UPDATE query_results SET selected=1 WHERE id IN (") +
+                        queryPageIdsSelect(sortColumn, descending, regStatus.has_value()) +
+                        QLatin1Char(')');
     // A range dragged upwards names its ends the other way round; it marks the same rows.
     const qint64 offset = std::min(firstIndex, lastIndex);
     const qint64 limit = std::max(firstIndex, lastIndex) - offset + 1;
-    return database_->run([sql, offset, limit, regStatus](SqlConnection& connection) {
+    return database_->run([sql, sortColumn, offset, limit, regStatus](SqlConnection& connection) {
+        prepareQueryOrder(connection, sortColumn);
         SqlStatement statement = connection.prepare(sql);
         int index = 1;
         if (regStatus)

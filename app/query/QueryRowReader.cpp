@@ -37,4 +37,16 @@ QList<QueryRow> readQueryRows(SqlStatement& statement) {
     return rows;
 }
 
+QList<QueryRow> readRowsById(SqlConnection& connection, const QList<qint64>& ids) {
+    SqlStatement& statement = connection.cached(queryRowSelect() + QStringLiteral(" WHERE id=?"));
+    QList<QueryRow> rows;
+    rows.reserve(ids.size());
+    for (qint64 id : ids) {
+        statement.bind(1, id);
+        rows.append(readQueryRows(statement));
+        statement.reset();
+    }
+    return rows;
+}
+
 } // namespace kelvarn

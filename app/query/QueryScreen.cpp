@@ -37,6 +37,12 @@ QStringList columnsOfMode(QueryMode mode, QStringList visibleColumns) {
                                          : std::move(visibleColumns);
 }
 
+// While a run goes on, its ticks (one per written batch of rows) show in the table at most this
+// often: each refresh reads pages on the database's one thread, ahead of the run's own writes.
+constexpr int kRunRefreshMs = 500;
+// The run's counts arrive with every written batch; the counters are redrawn at most this often.
+constexpr int kCountsShowMs = 100;
+
 QString errorText(const std::exception& error) {
     return QString::fromUtf8(error.what());
 }
@@ -106,6 +112,19 @@ QueryScreen::QueryScreen(WorkspaceDatabase& workspace, QueryRunner& runner,
         connect(m_model, signal, this, &QueryScreen::showCounts);
     connect(m_model, &QAbstractItemModel::modelReset, this, &QueryScreen::showCounts);
 
+    m_runRefresh.setSingleShot(true);
+    m_runRefresh.setInterval(kRunRefreshMs);
+    connect(&m_runRefresh, &QTimer::timeout, this, [this] {
+        // Never a second refresh queued behind one still reading: wait another interval.
+        if (m_refreshing)
+            m_runRefresh.start();
+        else
+            refreshShown();
+    });
+    m_countsShow.setSingleShot(true);
+    m_countsShow.setInterval(kCountsShowMs);
+    connect(&m_countsShow, &QTimer::timeout, this, &QueryScreen::showCounts);
+
     installRunnerCallbacks();
     showCounts();
     showRunning();
@@ -122,6 +141,7 @@ void QueryScreen::leave() {
     // The runner outlives the page; it must neither call into it nor go on without anyone to
     // stop it. Lookups in flight still finish and are written.
     m_runner.setCallbacks({});
+    m_runRefresh.stop();
     if (m_runner.isRunning()) {
         m_runner.stop();
         m_store.stopReset();
@@ -134,11 +154,13 @@ void QueryScreen::installRunnerCallbacks() {
     callbacks.progress = [self](const RunnerStats& stats) {
         if (!self || !self->m_runner.isRunning())
             return;
+        self->m_listTotal = stats.total;
         self->m_success = stats.success;
         self->m_failed = stats.failed;
         if (!self->m_model->statusFilter())
             self->m_model->setTotal(stats.total);
-        self->showCounts();
+        if (!self->m_countsShow.isActive())
+            self->m_countsShow.start();
     };
     callbacks.rowText = [self](qint64 rowId, const QString& text) {
         if (self)
@@ -150,7 +172,7 @@ void QueryScreen::installRunnerCallbacks() {
     };
     callbacks.tick = [self] {
         if (self)
-            self->afterRunnerUpdate();
+            self->refreshWhileRunning();
     };
     callbacks.finished = [self] {
         if (!self)
@@ -167,9 +189,21 @@ void QueryScreen::installRunnerCallbacks() {
     m_runner.setCallbacks(std::move(callbacks));
 }
 
+void QueryScreen::refreshWhileRunning() {
+    if (!m_runRefresh.isActive())
+        m_runRefresh.start();
+}
+
 QCoro::Task<void> QueryScreen::afterRunnerUpdate() {
-    // Ticks come once per finished row. While one refresh is under way the next ones fold into
-    // a single refresh after it, so a fast run does not flood the database with counts.
+    // The run's last results and the list's own counts always show, whatever the pace of the
+    // refreshes before.
+    m_runRefresh.stop();
+    m_countersWanted = true;
+    return refreshShown();
+}
+
+QCoro::Task<void> QueryScreen::refreshShown() {
+    // Asked while one refresh is under way, it folds into a single refresh after it.
     if (m_refreshing) {
         m_refreshAgain = true;
         co_return;
@@ -181,7 +215,10 @@ QCoro::Task<void> QueryScreen::afterRunnerUpdate() {
         co_await m_model->reloadCachedPages();
         if (!self)
             co_return;
-        co_await refreshCounters();
+        // While a run goes on, its own counts keep the counters and the unfiltered total; a run
+        // never changes the selection. Only a status filter's total needs counting meanwhile.
+        if (std::exchange(m_countersWanted, false) || m_model->statusFilter())
+            co_await refreshCounters();
         if (!self)
             co_return;
     } while (m_refreshAgain);
@@ -193,7 +230,9 @@ void QueryScreen::notify(const QString& text, bool error) {
 }
 
 void QueryScreen::showCounts() {
-    m_controls->setCounts(m_model->total(), m_success, m_failed);
+    // The counters speak of the whole list, as the run's own counts do; the status filter only
+    // narrows the table (and the selection count below it).
+    m_controls->setCounts(m_listTotal, m_success, m_failed);
     m_actions->setSelectedCount(m_selectedCount);
     m_actions->setSelectAllState(m_model->selectAllState());
     m_tableOrEmpty->setCurrentWidget(m_model->total() > 0 ? static_cast<QWidget*>(m_table)
@@ -212,8 +251,8 @@ QCoro::Task<void> QueryScreen::refreshCounters() {
     qint64 selected = 0;
     QueryStatistics statistics;
     try {
-        total = co_await m_store.count(filter);
         statistics = co_await m_store.statistics();
+        total = filter ? co_await m_store.count(filter) : statistics.total;
         selected = co_await m_store.countSelected(filter);
     } catch (const std::exception&) {
         co_return;
@@ -221,6 +260,7 @@ QCoro::Task<void> QueryScreen::refreshCounters() {
     if (!self || generation != m_model->generation())
         co_return;
     m_model->setTotal(total);
+    m_listTotal = statistics.total;
     m_success = statistics.success;
     m_failed = statistics.failed;
     m_selectedCount = selected;
@@ -490,6 +530,7 @@ QCoro::Task<void> QueryScreen::deleteAll() {
     }
     if (!self)
         co_return;
+    m_listTotal = 0;
     m_success = 0;
     m_failed = 0;
     m_selectedCount = 0;

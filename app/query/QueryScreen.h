@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -54,6 +55,7 @@ public:
     void setLinkOpener(LinkOpener opener) { m_openLink = std::move(opener); }
 
     // Counts of the whole table and of the selection within the status filter, as last read.
+    qint64 listTotal() const { return m_listTotal; }
     qint64 successCount() const { return m_success; }
     qint64 failedCount() const { return m_failed; }
     qint64 selectedCount() const { return m_selectedCount; }
@@ -77,6 +79,8 @@ private:
     QCoro::Task<void> refreshSelection(int generation);
     QCoro::Task<void> selectAll(bool selected);
     QCoro::Task<void> afterRunnerUpdate();
+    QCoro::Task<void> refreshShown();
+    void refreshWhileRunning();
     QCoro::Task<void> runAction(QueryActionBarView::Action action);
     QCoro::Task<void> addNames();
     QCoro::Task<void> deleteAll();
@@ -105,12 +109,16 @@ private:
     QStackedWidget* m_tableOrEmpty = nullptr;
     QLabel* m_empty = nullptr;
 
+    qint64 m_listTotal = 0;
     qint64 m_success = 0;
     qint64 m_failed = 0;
     qint64 m_selectedCount = 0;
     std::optional<int> m_lastClickedIndex;
     bool m_refreshing = false;
     bool m_refreshAgain = false;
+    bool m_countersWanted = false;
+    QTimer m_runRefresh;
+    QTimer m_countsShow;
 };
 
 } // namespace kelvarn

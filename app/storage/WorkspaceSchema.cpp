@@ -143,6 +143,23 @@ void ensureIndexes(SqlConnection& connection) {
     // added as 'new' and finished rows cost nothing here.
     connection.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_query_results_pending_suffix "
                                    "ON query_results(suffix) WHERE query_state='pending'"));
+    // The query screen reads a page by picking its ids from a narrow index in the shown order
+    // and only then the (fat) rows: stepping over an offset of a million rows in the table
+    // itself walks every reply stored. The id order and the status filter each have one here;
+    // the sortable columns get theirs when first sorted by (ensureQueryOrderIndex).
+    connection.exec(QStringLiteral(
+        "CREATE INDEX IF NOT EXISTS idx_query_results_order_id ON query_results(id);"
+        "CREATE INDEX IF NOT EXISTS idx_query_results_reg_status ON query_results(reg_status);"));
+}
+
+QString queryOrderIndexName(const QString& column) {
+    return QStringLiteral("idx_query_results_order_") + column;
+}
+
+void ensureQueryOrderIndex(SqlConnection& connection, const QString& column) {
+    connection.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ") + queryOrderIndexName(column) +
+                    QStringLiteral(" ON query_results(") + column +
+                    QStringLiteral(", reg_status)"));
 }
 
 } // namespace kelvarn::WorkspaceSchema

@@ -4,7 +4,7 @@
 // (b) after scrolling from end to end through those rows: the resident memory;
 // (c) a run of 100,000 names against the loopback WHOIS fake at concurrency 30 per group with the
 //     screen shown: how late the event loop ever was, and names per second beside
-//     `kelvarn-cli query run` on the same input in the same process run.
+//     `kelvarn-cli query run` on the same input and settings in the same process run.
 #include "BenchWorkspace.h"
 #include "CliRun.h"
 
@@ -22,14 +22,17 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 using namespace kelvarn;
 using namespace kelvarn::bench;
@@ -68,6 +71,22 @@ void fillMillion(BenchWorkspace& bench) {
                               "printf('%.4000c', 'x') ELSE 'Domain Name: X' END"));
     };
     QCoro::waitFor(bench.workspace.database()->run(std::move(replies)));
+}
+
+// Waits as the application does, in a running event loop. QTest::qWaitFor sleeps 10 ms between
+// its rounds of events, which would hold every lookup of a run up at each of its network steps.
+bool waitInEventLoop(const std::function<bool()>& done, int timeoutMs) {
+    QEventLoop loop;
+    QTimer check;
+    QObject::connect(&check, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
+    check.start(20);
+    if (!done())
+        loop.exec();
+    return done();
 }
 
 bool viewIsLoaded(QueryScreen& screen, QTableView& table) {
@@ -139,8 +158,15 @@ void runWithScreen(const QueryServices& services, const QString& server) {
         std::printf("(c) the names could not be added through the command line\n");
         return;
     }
-    QStringList runArgs{QStringLiteral("run"), QStringLiteral("--concurrency"),
-                        QStringLiteral("30")};
+    // The same settings on both sides, spelled out: the screen's own default delay (500 ms
+    // before every lookup) would cap it at 30 names per group every half second.
+    constexpr int kConcurrency = 30;
+    constexpr int kRetries = 1;
+    constexpr int kDelayMs = 0;
+    QStringList runArgs{QStringLiteral("run"),         QStringLiteral("--concurrency"),
+                        QString::number(kConcurrency), QStringLiteral("--retries"),
+                        QString::number(kRetries),     QStringLiteral("--delay"),
+                        QString::number(kDelayMs)};
     for (const char* suffix : {"com", "cn", "top"})
         runArgs << QStringLiteral("--whois") << QString::fromLatin1(suffix) + u'=' + server;
     const CliRun cli = runCli(queryArgs(cliDir.path()) + runArgs);
@@ -154,15 +180,17 @@ void runWithScreen(const QueryServices& services, const QString& server) {
     QueryRunner runner(*bench.store, services);
     auto screen = showScreen(bench, runner);
     (void)QTest::qWaitFor([&] { return screen->tableModel()->total() == kRunNames; }, 60000);
-    screen->findChild<NumberStepper*>(QStringLiteral("concurrencyStepper"))->setValue(30);
+    screen->findChild<NumberStepper*>(QStringLiteral("concurrencyStepper"))->setValue(kConcurrency);
+    screen->findChild<NumberStepper*>(QStringLiteral("retriesStepper"))->setValue(kRetries);
+    screen->findChild<NumberStepper*>(QStringLiteral("delayStepper"))->setValue(kDelayMs);
 
     QElapsedTimer clock;
     LatenessProbe probe(10);
     clock.start();
     QTest::mouseClick(screen->findChild<QAbstractButton*>(QStringLiteral("startStopButton")),
                       Qt::LeftButton);
-    (void)QTest::qWaitFor([&] { return runner.isRunning(); }, 60000);
-    (void)QTest::qWaitFor([&] { return !runner.isRunning() && runner.isSettled(); }, 3600000);
+    (void)waitInEventLoop([&] { return runner.isRunning(); }, 60000);
+    (void)waitInEventLoop([&] { return !runner.isRunning() && runner.isSettled(); }, 3600000);
     const double seconds = clock.elapsed() / 1000.0;
     const double screenRate = kRunNames / seconds;
     const double cliRate = cli.succeeded ? kRunNames / cli.seconds : 0;

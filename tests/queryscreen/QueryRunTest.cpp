@@ -2,6 +2,8 @@
 // closing the page while lookups are in flight.
 #include "QueryScreenFixture.h"
 
+#include "query/QueryServices.h"
+
 #include <QAbstractButton>
 #include <QLabel>
 #include <QRadioButton>
@@ -63,7 +65,9 @@ TEST_F(QueryRunTest, ARunShowsRowTextsThenItsResultsAndCounters) {
     ASSERT_TRUE(waitForRunnerIdle());
     ASSERT_TRUE(QTest::qWaitFor([&] { return screen->successCount() == 21; }, kWaitMs));
     EXPECT_EQ(buttonText(), u"开始查询"_qs);
-    EXPECT_EQ(child<QLabel>(u"successCount"_qs)->text(), u"21"_qs);
+    // The counters are redrawn a moment after the counts change.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return child<QLabel>(u"successCount"_qs)->text() == u"21"_qs; }, kWaitMs));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return shownText(0, QueryTableModel::StatusColumn) == u"已注册"_qs; }, kWaitMs));
     EXPECT_EQ(shownText(0, QueryTableModel::FirstOptionalColumn), u"2020-05-01 10:20"_qs)
@@ -134,6 +138,46 @@ TEST_F(QueryRunTest, ClosingThePageDuringARunStopsTheRunnerAndLeavesNoRowRunning
     openScreen();
     ASSERT_TRUE(waitForCounters(300));
     EXPECT_EQ(child<QAbstractButton>(u"startStopButton"_qs)->text(), u"开始查询"_qs);
+}
+
+// The shell tells the page it leaves at once but deletes it only later, after the next page was
+// built over the same runner; that page's own run must report to it.
+TEST_F(QueryRunTest, LeavingThePageHandsTheRunnerToAQueryScreenOfTheOtherMode) {
+    QueryServices services =
+        standardQueryServices([](QString) -> QCoro::Task<QString> { co_return {}; });
+    services.lookupDeletionTimes =
+        [](QStringList domains) -> QCoro::Task<QHash<QString, LookupResult>> {
+        QHash<QString, LookupResult> answers;
+        for (const QString& domain : domains) {
+            LookupResult answer;
+            answer.success = true;
+            answer.regStatus = 0;
+            answer.statusText = u"已获取"_qs;
+            answer.deleteTime = u"2025-03-07"_qs;
+            answers.insert(domain, answer);
+        }
+        co_return answers;
+    };
+    runner = std::make_unique<QueryRunner>(*store, services);
+    ASSERT_TRUE(startSlowRun(30));
+
+    std::unique_ptr<QueryScreen> left = std::move(screen);
+    left->leave();
+    EXPECT_FALSE(runner->isRunning());
+    openScreen(u"deleteTime"_qs);
+    left.reset();
+    ASSERT_TRUE(waitForCounters(30));
+
+    click(u"startStopButton"_qs);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->successCount() == 30; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return buttonText() == u"开始查询"_qs; }, kWaitMs));
+    // The counters are redrawn a moment after the counts change.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return child<QLabel>(u"successCount"_qs)->text() == u"30"_qs; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return shownText(29, QueryTableModel::FirstOptionalColumn) == u"2025-03-07"_qs; },
+        kWaitMs))
+        << shownText(29, QueryTableModel::FirstOptionalColumn).toStdString();
 }
 
 } // namespace kelvarn::screentest

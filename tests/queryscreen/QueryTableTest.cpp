@@ -117,6 +117,31 @@ TEST_F(QueryTableTest, SelectAllUnderAFilterSelectsEveryRowAndCountsOnlyThoseSho
     EXPECT_FALSE(model()->cachedRow(1)->selected);
 }
 
+// A status filter narrows the table, never the counters: they speak of the whole list as the
+// run's own counts do, so successes can never outnumber the total beside them.
+TEST_F(QueryTableTest, CountersUnderAStatusFilterCountTheWholeList) {
+    addNumberedNames(6);
+    exec(u"UPDATE query_results SET query_state = 'done', reg_status = 0 WHERE id <= 3"_qs);
+    exec(u"UPDATE query_results SET query_state = 'failed', reg_status = 5 WHERE id > 4"_qs);
+    openScreen();
+    ASSERT_TRUE(waitForCounters(6));
+    struct Case {
+        QString filter;
+        qint64 rows;
+    };
+    for (const Case& c : {Case{u"查询失败"_qs, 2}, Case{u"已注册"_qs, 3}, Case{u"待查询"_qs, 1},
+                          Case{u"全部状态"_qs, 6}}) {
+        chooseFilter(*screen, c.filter);
+        ASSERT_TRUE(waitForCounters(c.rows)) << c.filter.toStdString();
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return child<QLabel>(u"totalCount"_qs)->text() == u"6"_qs; }, kWaitMs))
+            << c.filter.toStdString() << ": "
+            << child<QLabel>(u"totalCount"_qs)->text().toStdString();
+        EXPECT_EQ(child<QLabel>(u"successCount"_qs)->text(), u"3"_qs);
+        EXPECT_EQ(child<QLabel>(u"failedCount"_qs)->text(), u"2"_qs);
+    }
+}
+
 TEST_F(QueryTableTest, ShiftClickAfterADescendingSortSelectsExactlyTheRowsShown) {
     addNumberedNames(40);
     exec(u"UPDATE query_results SET selected = 0, reg_status = (id % 2 = 0)"_qs);
