@@ -54,6 +54,22 @@ void signInAgain(Tour& tour) {
         reminder->reject();
 }
 
+// A user closes what an earlier step left open before going to another page.
+void closeOpenDialogs(Tour& tour) {
+    const auto openDialogs = [&] {
+        QList<QDialog*> open;
+        for (QDialog* dialog : tour.window().findChildren<QDialog*>()) {
+            if (dialog->isVisible())
+                open.append(dialog);
+        }
+        return open;
+    };
+    for (QDialog* dialog : openDialogs())
+        dialog->reject();
+    tour.waitUntil([&] { return openDialogs().isEmpty(); },
+                   QStringLiteral("the open dialogs to close"));
+}
+
 } // namespace
 
 void dismissNotice(Tour& tour) {
@@ -63,6 +79,7 @@ void dismissNotice(Tour& tour) {
 
 QWidget* openShellPage(Tour& tour, int page) {
     signInAgain(tour);
+    closeOpenDialogs(tour);
     dismissNotice(tour);
     tour.require(QStringLiteral("homeShell"));
     tour.click(QStringLiteral("navItem%1").arg(page));
