@@ -12,6 +12,7 @@
 #include "settings/ForcedUpdateDialog.h"
 #include "settings/PromotionCarouselView.h"
 #include "settings/UpdateCheck.h"
+#include "ui/Base64Picture.h"
 #include "ui/DialogAwait.h"
 #include "ui/MessageDialog.h"
 
@@ -245,9 +246,7 @@ QCoro::Task<void> LoginPage::loadCaptcha() {
 }
 
 void LoginPage::showCaptchaPicture(const std::optional<QString>& base64) {
-    QPixmap picture;
-    if (base64)
-        picture.loadFromData(QByteArray::fromBase64(base64->toLatin1()));
+    const QPixmap picture = pictureFromBase64(base64);
     if (picture.isNull()) {
         m_captchaImage->setIconSize(QSize(20, 20));
         m_captchaImage->setIcon(packagedIcon(QStringLiteral(":/assets/img/refresh.png"),

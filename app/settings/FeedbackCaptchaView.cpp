@@ -1,5 +1,6 @@
 #include "settings/FeedbackCaptchaView.h"
 
+#include "ui/Base64Picture.h"
 #include "ui/BusySpinner.h"
 #include "ui/Theme.h"
 
@@ -57,9 +58,7 @@ void FeedbackCaptchaView::setLoading(bool loading) {
 }
 
 void FeedbackCaptchaView::setPicture(const std::optional<QString>& base64) {
-    QPixmap picture;
-    if (base64)
-        picture.loadFromData(QByteArray::fromBase64(base64->toLatin1()));
+    const QPixmap picture = pictureFromBase64(base64);
     if (picture.isNull()) {
         m_picture->clear();
         return;
