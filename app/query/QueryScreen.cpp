@@ -116,10 +116,16 @@ QueryScreen::QueryScreen(WorkspaceDatabase& workspace, QueryRunner& runner,
     m_runRefresh.setInterval(kRunRefreshMs);
     connect(&m_runRefresh, &QTimer::timeout, this, [this] {
         // Never a second refresh queued behind one still reading: wait another interval.
-        if (m_refreshing)
+        if (m_refreshing) {
             m_runRefresh.start();
-        else
-            refreshShown();
+            return;
+        }
+        // Pages scrolled past are read again when they come back into view, not on every tick.
+        const int first = m_table->rowAt(0);
+        const int last = m_table->rowAt(m_table->viewport()->height() - 1);
+        if (first >= 0)
+            m_model->keepOnlyPagesOf(first, last >= 0 ? last : m_model->rowCount() - 1);
+        refreshShown();
     });
     m_countsShow.setSingleShot(true);
     m_countsShow.setInterval(kCountsShowMs);

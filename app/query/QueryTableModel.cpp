@@ -398,13 +398,30 @@ void QueryTableModel::storePage(int page, const QList<QueryRow>& rows) {
     evictPages();
 }
 
+void QueryTableModel::forgetRowsOfPage(int page) {
+    const qint64 first = qint64(page) * kPageSize;
+    for (qint64 position = first; position < first + kPageSize; ++position)
+        m_rows.remove(position);
+}
+
 void QueryTableModel::evictPages() {
     while (m_pageUse.size() > kMaxCachedPages) {
         const auto oldest = std::min_element(m_pageUse.cbegin(), m_pageUse.cend());
-        const qint64 first = qint64(oldest.key()) * kPageSize;
-        for (qint64 position = first; position < first + kPageSize; ++position)
-            m_rows.remove(position);
+        forgetRowsOfPage(oldest.key());
         m_pageUse.erase(oldest);
+    }
+}
+
+void QueryTableModel::keepOnlyPagesOf(int first, int last) {
+    const int firstPage = std::max(first, 0) / kPageSize;
+    const int lastPage = std::max(last, first) / kPageSize;
+    for (auto page = m_pageUse.begin(); page != m_pageUse.end();) {
+        if (page.key() >= firstPage && page.key() <= lastPage) {
+            ++page;
+            continue;
+        }
+        forgetRowsOfPage(page.key());
+        page = m_pageUse.erase(page);
     }
 }
 

@@ -78,6 +78,10 @@ public:
     void replaceRow(int position, const QueryRow& row);
     void removeRowAt(int position);
 
+    // Forgets the cached pages outside the rows from first to last, which are read again when
+    // they come into view; a run's refreshes then re-read only what is shown.
+    void keepOnlyPagesOf(int first, int last);
+
     // Loads every cached page again, one after the other; asked during a reload, once more after
     // it.
     QCoro::Task<void> reloadCachedPages();
@@ -92,6 +96,7 @@ private:
     QCoro::Task<void> loadPage(int page);
     void storePage(int page, const QList<QueryRow>& rows);
     void evictPages();
+    void forgetRowsOfPage(int page);
     void dropPositionsFrom(qint64 first);
     void emitRowsChanged(int from, int to);
     void scheduleProgressRepaint();

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTableView>
 
 namespace kelvarn::screentest {
 
@@ -80,6 +81,29 @@ TEST_F(QueryRunTest, ARunShowsRowTextsThenItsResultsAndCounters) {
                      ->index(0, QueryTableModel::FirstOptionalColumn)
                      .data(QueryTableModel::ProgressRole)
                      .toBool());
+}
+
+TEST_F(QueryRunTest, RefreshesDuringARunReadOnlyThePagesInView) {
+    addNumberedNames(3000);
+    answerSlowly();
+    openScreen();
+    ASSERT_TRUE(waitForCounters(3000));
+    auto* table = screen->findChild<QTableView*>(u"queryTable"_qs);
+    // While nothing runs, a page scrolled past stays cached.
+    table->scrollTo(model()->index(2500, 0), QAbstractItemView::PositionAtCenter);
+    ASSERT_TRUE(waitForCached(2500));
+    table->scrollToTop();
+    ASSERT_TRUE(waitForCached(0));
+    ASSERT_TRUE(model()->cachedRow(2500).has_value());
+
+    click(u"startStopButton"_qs);
+    ASSERT_TRUE(waitForRowText());
+    // The run's paced refresh forgets it and keeps the rows in view.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !model()->cachedRow(2500).has_value(); }, kWaitMs));
+    EXPECT_TRUE(model()->cachedRow(0).has_value());
+    // Scrolled to again, it is read again.
+    table->scrollTo(model()->index(2500, 0), QAbstractItemView::PositionAtCenter);
+    EXPECT_TRUE(waitForCached(2500));
 }
 
 TEST_F(QueryRunTest, StopTurnsTheButtonBackAndSelectedRowsUnderLookupBackToPending) {
