@@ -81,8 +81,6 @@ void FeedbackPicturesView::setPictures(const QList<FeedbackPictures::Picture>& p
     for (const FeedbackPictures::Picture& picture : pictures) {
         if (m_thumbnails.contains(picture.ticket))
             kept.insert(picture.ticket, m_thumbnails.value(picture.ticket));
-        else if (!m_reading.contains(picture.ticket))
-            readThumbnail(picture.ticket, picture.localPath);
     }
     m_thumbnails = kept;
 
@@ -100,6 +98,13 @@ void FeedbackPicturesView::setPictures(const QList<FeedbackPictures::Picture>& p
     }
     m_add->setVisible(pictures.size() < FeedbackPictures::maxPictures);
     m_add->setEnabled(addActive);
+
+    // Read once the tiles carry their tickets: a small picture can be read before the await
+    // would suspend, and its thumbnail must find its tile then.
+    for (const FeedbackPictures::Picture& picture : pictures) {
+        if (!m_thumbnails.contains(picture.ticket) && !m_reading.contains(picture.ticket))
+            readThumbnail(picture.ticket, picture.localPath);
+    }
 }
 
 FeedbackPicturesView::Tile FeedbackPicturesView::makeTile() {
