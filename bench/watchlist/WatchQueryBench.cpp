@@ -2,46 +2,16 @@
 // a registration-date range, all matching rows read. Goal: at most 200 ms per query.
 #include "storage/AppDataDir.h"
 #include "storage/WorkspaceDatabase.h"
+#include "support/FollowedRows.h"
 #include "watchlist/WatchListStore.h"
 
 #include <QCoro/QCoroTask>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <random>
-
 using namespace kelvarn;
 
 namespace {
-
-QList<WatchInsertRow> followedRows(int count) {
-    std::mt19937 random(11);
-    std::uniform_int_distribution<int> letter(0, 25);
-    std::uniform_int_distribution<int> length(3, 9);
-    std::uniform_int_distribution<int> day(0, 25 * 365);
-    const QStringList suffixes{u"com"_qs, u"cn"_qs, u"net"_qs, u"top"_qs};
-    const QDate epoch(2000, 1, 1);
-    QList<WatchInsertRow> rows;
-    rows.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        QString name;
-        for (int j = length(random); j > 0; --j)
-            name.append(QChar(u'a' + letter(random)));
-        const QString& suffix = suffixes.at(i % suffixes.size());
-        const QDate registered = epoch.addDays(day(random));
-        rows.append({name + QString::number(i) + u'.' + suffix,
-                     suffix,
-                     {u"已注册"_qs,
-                      registered.toString(Qt::ISODate),
-                      registered.addYears(26).toString(Qt::ISODate),
-                      u"Registrar Inc."_qs,
-                      {},
-                      {},
-                      u"ns1.example.net,ns2.example.net"_qs,
-                      u"ok"_qs}});
-    }
-    return rows;
-}
 
 // 100,000 followed rows in a fresh workspace of a temporary application folder.
 struct FollowedWorkspace {
@@ -49,7 +19,8 @@ struct FollowedWorkspace {
         setAppDataDirOverride(dir.path());
         QCoro::waitFor(workspace.open());
         store.emplace(workspace.database());
-        QCoro::waitFor(store->addRows(followedRows(100'000)));
+        QCoro::waitFor(
+            store->addRows(bench::followedRows(100'000, QDate(2026, 1, 1), 25 * 365, 26)));
     }
     ~FollowedWorkspace() {
         store.reset();

@@ -2,6 +2,7 @@
 // matching rows shown. Goal: within 200 ms.
 #include "storage/AppDataDir.h"
 #include "storage/WorkspaceDatabase.h"
+#include "support/FollowedRows.h"
 #include "watchlist/WatchListScreen.h"
 #include "watchlist/WatchListStore.h"
 #include "watchlist/WatchTableModel.h"
@@ -14,47 +15,18 @@
 #include <QTest>
 #include <benchmark/benchmark.h>
 
-#include <random>
-
 using namespace kelvarn;
 
 namespace {
-
-QList<WatchInsertRow> followedRows(int count) {
-    std::mt19937 random(11);
-    std::uniform_int_distribution<int> letter(0, 25);
-    std::uniform_int_distribution<int> length(3, 9);
-    std::uniform_int_distribution<int> day(-400, 25 * 365);
-    const QStringList suffixes{u"com"_qs, u"cn"_qs, u"net"_qs, u"top"_qs};
-    const QDate today = QDate::currentDate();
-    QList<WatchInsertRow> rows;
-    rows.reserve(count);
-    for (int i = 0; i < count; ++i) {
-        QString name;
-        for (int j = length(random); j > 0; --j)
-            name.append(QChar(u'a' + letter(random)));
-        const QString& suffix = suffixes.at(i % suffixes.size());
-        const QDate expiry = today.addDays(day(random));
-        rows.append({name + QString::number(i) + u'.' + suffix,
-                     suffix,
-                     {u"已注册"_qs,
-                      expiry.addYears(-5).toString(Qt::ISODate),
-                      expiry.toString(Qt::ISODate),
-                      u"Registrar Inc."_qs,
-                      {},
-                      {},
-                      u"ns1.example.net,ns2.example.net"_qs,
-                      u"ok"_qs}});
-    }
-    return rows;
-}
 
 void BM_FilterChangeToFirstPage(benchmark::State& state) {
     QTemporaryDir dir;
     setAppDataDirOverride(dir.path());
     WorkspaceDatabase workspace(u"7"_qs, u"3f2b8c1e-4d5a-4b6c-8d7e-9f0a1b2c3d4e"_qs);
     QCoro::waitFor(workspace.open());
-    QCoro::waitFor(WatchListStore(workspace.database()).addRows(followedRows(100'000)));
+    QCoro::waitFor(WatchListStore(workspace.database())
+                       .addRows(bench::followedRows(100'000, QDate::currentDate().addDays(-400),
+                                                    400 + 25 * 365, 5)));
     {
         WatchListScreen screen(workspace, false);
         screen.resize(1200, 850);
