@@ -2,6 +2,7 @@
 #include "files/NameList.h"
 #include "files/XlsxReader.h"
 #include "support/AwaitTask.h"
+#include "support/TestFiles.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -15,14 +16,6 @@ namespace {
 
 QString workbook(const char* name) {
     return QStringLiteral(KELVARN_SOURCE_DIR "/tests/files/workbooks/") + QString::fromUtf8(name);
-}
-
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes) {
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        ADD_FAILURE() << "cannot write " << path.toStdString();
-    return path;
 }
 
 struct TextCase {
@@ -66,7 +59,7 @@ TEST(ImportText, SplitsTrimsFiltersAndKeepsFirstOccurrences) {
     };
     QTemporaryDir dir;
     for (const TextCase& c : cases) {
-        const QString path = writeFile(dir, u"list.txt"_qs, c.bytes);
+        const QString path = writeTestFile(dir, u"list.txt"_qs, c.bytes);
         EXPECT_THAT(awaitTask(readNameList(path, c.domainMode)), ElementsAreArray(c.expected))
             << c.what;
     }
@@ -108,12 +101,12 @@ TEST(ImportWorkbook, TheFileNameDecidesTheReader) {
     QFile source(workbook("handmade.xlsx"));
     ASSERT_TRUE(source.open(QIODevice::ReadOnly));
     const QByteArray bytes = source.readAll();
-    EXPECT_THAT(awaitTask(readNameList(writeFile(dir, u"LIST.XLSX"_qs, bytes), true)),
+    EXPECT_THAT(awaitTask(readNameList(writeTestFile(dir, u"LIST.XLSX"_qs, bytes), true)),
                 ElementsAre(u"shared.com"_qs, u"inline.com"_qs, u"formula.net"_qs));
-    EXPECT_THAT(awaitTask(readNameList(writeFile(dir, u"workbook.data"_qs, bytes), true)),
+    EXPECT_THAT(awaitTask(readNameList(writeTestFile(dir, u"workbook.data"_qs, bytes), true)),
                 ElementsAre(u"shared.com"_qs, u"inline.com"_qs, u"formula.net"_qs));
     try {
-        awaitTask(readNameList(writeFile(dir, u"old.XLS"_qs, bytes), true));
+        awaitTask(readNameList(writeTestFile(dir, u"old.XLS"_qs, bytes), true));
         ADD_FAILURE() << "an .xls file was read";
     } catch (const ImportError& error) {
         EXPECT_EQ(error.message(),
@@ -127,7 +120,7 @@ TEST(ImportWorkbook, DamagedFilesFailWithAMessage) {
         EXPECT_THROW(awaitTask(readNameList(workbook(file), true)), ImportError) << file;
     QTemporaryDir dir;
     EXPECT_THROW(awaitTask(readNameList(
-                     writeFile(dir, u"random.csv.xlsx"_qs, QByteArray(4096, '\x5a')), true)),
+                     writeTestFile(dir, u"random.csv.xlsx"_qs, QByteArray(4096, '\x5a')), true)),
                  ImportError);
 }
 

@@ -2,6 +2,7 @@
 // errors they refuse with, Ctrl-C during a run, and an export that fails.
 
 #include "support/CliRun.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,11 +25,7 @@ protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
     QString writeFile(const QString& name, const QByteArray& bytes) const {
-        const QString path = dir.filePath(name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
-        return path;
+        return writeTestFile(dir, name, bytes);
     }
     QStringList args(const QString& command, const QStringList& rest = {}) const {
         return workspaceArgs(dir.path(), command, rest);

@@ -1,4 +1,5 @@
 #include "ScreenFixture.h"
+#include "support/TestFiles.h"
 
 #include "generator/CheckGroupView.h"
 #include "generator/GeneratorScreen.h"
@@ -109,11 +110,7 @@ protected:
         awaitTask(store.store(prefixes));
     }
     QString writeFile(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
+        return writeTestFile(dir, name, bytes);
     }
     void importFile(const QString& path) {
         answerFileChoicesWith([path](const FileChoice&) { return std::optional(path); });

@@ -2,6 +2,7 @@
 
 #include "fakes/FakeWhoisServer.h"
 #include "lookup/LookupTables.h"
+#include "shell/ShellTestSupport.h"
 #include "support/TemporaryWorkspace.h"
 #include "ui/NoticeBar.h"
 
@@ -37,17 +38,7 @@ protected:
 
     // The visible widget of that type and name anywhere in the application's windows.
     template <typename T = QWidget> static T* find(const QString& name) {
-        for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (!top->isVisible())
-                continue;
-            if (top->objectName() == name && qobject_cast<T*>(top))
-                return qobject_cast<T*>(top);
-            for (T* child : top->findChildren<T*>(name)) {
-                if (child->isVisible())
-                    return child;
-            }
-        }
-        return nullptr;
+        return shownWidget<T>(name);
     }
     template <typename T = QWidget> static T* waitFor(const QString& name) {
         T* found = nullptr;

@@ -1,4 +1,5 @@
 #include "ScreenFixture.h"
+#include "support/TestFiles.h"
 
 #include "separation/SeparationScreen.h"
 
@@ -62,11 +63,7 @@ protected:
         EXPECT_FALSE(screen->isImporting());
     }
     QString writeFile(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return path;
+        return writeTestFile(dir, name, bytes);
     }
 
     QPointer<SeparationScreen> screen;
